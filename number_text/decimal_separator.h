@@ -11,9 +11,10 @@ class DecimalSeparator {
 public:
     constexpr DecimalSeparator(char ascii = '.') : bytes_{ascii, 0, 0, 0}, size_(1) {}
 
-    // The first character of a UTF-8 text, or nothing when the text is empty
-    // or does not begin with a well-formed character.
-    // Ex: from_text("٫x") -> U+066B;  from_text("") -> nothing, handed back as '.'
+    // The first character of a UTF-8 text; the fallback when the text is
+    // empty or does not begin with a well-formed character.
+    // Ex: first_character_of("٫x") -> "٫";  first_character_of("") -> "."
+    //     first_character_of("\xFF") -> "." (not UTF-8)
     static DecimalSeparator first_character_of(std::string_view text, char fallback = '.');
 
     constexpr std::string_view text() const { return {bytes_, size_}; }

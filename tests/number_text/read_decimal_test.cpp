@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <random>
+
+#include "number_text/read_decimal.h"
+#include "support/exact.h"
+
+namespace {
+
+using number_text::DecimalReading;
+using number_text::read_decimal;
+using Status = DecimalReading::Status;
+
+constexpr number_text::DecimalSeparator comma(',');
+
+struct DecimalCase {
+    const char* text;
+    Status status;
+    long double value;  // checked when the status is not malformed
+};
+
+class ReadDecimal : public testing::TestWithParam<DecimalCase> {};
+
+TEST_P(ReadDecimal, ReadsTheFormsOfANumber) {
+    const auto [text, status, value] = GetParam();
+    const DecimalReading reading = read_decimal(text, comma);
+    EXPECT_EQ(reading.status, status) << '"' << text << '"';
+    if (status != Status::malformed) {
+        EXPECT_EQ(reading.value, value) << '"' << text << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommaLocale, ReadDecimal, testing::Values(
+    DecimalCase{"10000", Status::readable, 10000},
+    DecimalCase{"10000,5", Status::readable, 10000.5L},
+    DecimalCase{" 5 ", Status::readable, 5},
+    DecimalCase{"10000,", Status::readable, 10000},
+    DecimalCase{",", Status::readable, 0},
+    DecimalCase{",5", Status::readable, 0.5L},
+    DecimalCase{"-,25", Status::readable, -0.25L},
+    DecimalCase{"+7", Status::readable, 7},
+    DecimalCase{"1e3", Status::readable, 1000},
+    DecimalCase{"1E", Status::readable, 1},
+    DecimalCase{"2,5E-1", Status::readable, 0.25L},
+    DecimalCase{"1E+2", Status::readable, 100},
+    DecimalCase{"1E4999", Status::overflow, HUGE_VALL},
+    DecimalCase{"-1E4999", Status::overflow, -HUGE_VALL},
+    DecimalCase{"1E-4999", Status::readable, 0},
+    DecimalCase{"", Status::malformed, 0},
+    DecimalCase{"   ", Status::malformed, 0},
+    DecimalCase{"1,2,3", Status::malformed, 0},
+    DecimalCase{"1.5", Status::malformed, 0},
+    DecimalCase{"E5", Status::malformed, 0},
+    DecimalCase{"1E5000", Status::malformed, 0},
+    DecimalCase{"1E-5000", Status::malformed, 0},
+    DecimalCase{"1 2", Status::malformed, 0},
+    DecimalCase{"--1", Status::malformed, 0},
+    DecimalCase{"0x10", Status::malformed, 0},
+    DecimalCase{"inf", Status::malformed, 0},
+    DecimalCase{"1e3x", Status::malformed, 0}));
+
+TEST(ReadDecimal, TakesTheSeparatorItIsGiven) {
+    EXPECT_EQ(read_decimal("2.5", number_text::DecimalSeparator('.')).value, 2.5L);
+    EXPECT_EQ(read_decimal("2,5", number_text::DecimalSeparator('.')).status, Status::malformed);
+    const auto arabic = number_text::DecimalSeparator::first_character_of("\xD9\xAB");
+    EXPECT_EQ(read_decimal("2\xD9\xAB" "5", arabic).value, 2.5L);
+    EXPECT_EQ(read_decimal("2\xD9", arabic).status, Status::malformed);
+}
+
+// With at most 19 digits the accumulation is exact, and with |p| <= 27 the
+// power of ten is exact too: the one scaling step then rounds once, so the
+// result must be the nearest extended value to the exact rational.
+TEST(ReadDecimal, ShortTextsReadAsTheNearestExtendedValue) {
+    std::mt19937_64 random(20111);
+    int checked = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int digit_count = 1 + static_cast<int>(random() % 19);
+        std::string digits;
+        for (int i = 0; i < digit_count; ++i) digits += static_cast<char>('0' + random() % 10);
+        const int point = static_cast<int>(random() % (digit_count + 1));
+        const int exponent = static_cast<int>(random() % 41) - 20;
+        const std::string text = digits.substr(0, point) + "," + digits.substr(point) + "E" + std::to_string(exponent);
+        const long scale = exponent - (digit_count - point);
+        if (scale < -27 || scale > 27) continue;
+
+        mpq_class exact_value{mpz_class(digits, 10)};
+        if (scale >= 0)
+            exact_value *= exact::power_of_ten(static_cast<unsigned long>(scale));
+        else
+            exact_value /= exact::power_of_ten(static_cast<unsigned long>(-scale));
+        exact_value.canonicalize();
+
+        const DecimalReading reading = read_decimal(text, comma);
+        ASSERT_EQ(reading.status, Status::readable) << text;
+        ASSERT_EQ(reading.value, exact::nearest_extended(exact_value)) << text;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+// Past 2^64 every step of value * 10 + digit rounds, in two operations.
+TEST(ReadDecimal, LongMantissasRoundAtEveryStepPastTwoToThe64) {
+    const std::string text = "123456789012345678901234567890";
+    long double expected = 12345678901234567890.0L;  // 20 digits, exact below 2^64
+    for (char digit : text.substr(20)) {
+        expected = expected * 10;
+        expected = expected + (digit - '0');
+    }
+    EXPECT_EQ(read_decimal(text, comma).value, expected);
+    // The exact value lies elsewhere: the steps do round.
+    EXPECT_NE(exact::rational(expected), mpq_class(mpz_class(text, 10)));
+}
+
+TEST(ReadDecimal, NumbersBelowTheRangeReadAsZeroOrDenormals) {
+    const DecimalReading tiny = read_decimal("1E-500", comma);
+    EXPECT_EQ(tiny.status, Status::readable);
+    EXPECT_NEAR(static_cast<double>(tiny.value * 1e500L), 1.0, 1e-15);
+    EXPECT_EQ(read_decimal("-1E-4999", comma).value, 0.0L);
+    EXPECT_EQ(read_decimal("-1E-4999", comma).status, Status::readable);
+}
+
+TEST(ReadDecimal, DoesNotDependOnTheCallersRoundingMode) {
+    const long double nearest = read_decimal("0,1", comma).value;
+    const int saved = std::fegetround();
+    std::fesetround(FE_UPWARD);
+    const long double upward = read_decimal("0,1", comma).value;
+    std::fesetround(saved);
+    EXPECT_EQ(upward, nearest);
+}
+
+}  // namespace

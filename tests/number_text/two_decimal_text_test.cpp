@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "number_text/read_decimal.h"
+#include "number_text/two_decimal_text.h"
+#include "support/exact.h"
+
+namespace {
+
+using number_text::two_decimal_text;
+
+constexpr number_text::DecimalSeparator comma(',');
+
+std::string text_of(long double value) { return two_decimal_text(value, comma).str(); }
+long double read(const char* text) { return number_text::read_decimal(text, comma).value; }
+
+struct TextCase {
+    long double value;
+    const char* expected;
+};
+
+class TwoDecimalText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TwoDecimalText, WritesTheTableForm) {
+    EXPECT_EQ(text_of(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommaLocale, TwoDecimalText, testing::Values(
+    TextCase{0, "0,00"},
+    TextCase{-0.0L, "0,00"},
+    TextCase{0.05L, "0,05"},
+    TextCase{0.004L, "0,00"},
+    TextCase{0.006L, "0,01"},
+    TextCase{0.125L, "0,13"},
+    TextCase{123.456L, "123,46"},
+    TextCase{100, "100,00"},
+    TextCase{10000, "10000,00"},
+    TextCase{-0.004L, "0,00"},
+    TextCase{-0.006L, "-0,01"},
+    TextCase{0.995L, "1,00"},
+    TextCase{9.995L, "10,00"},
+    TextCase{99999.999L, "100000,00"},
+    TextCase{1e18L, "1E18"},
+    TextCase{1.5e25L, "1,5E25"},
+    TextCase{-1.5e25L, "-1,5E25"},
+    TextCase{123456789012345678e3L, "1,23456789012346E20"},
+    TextCase{999999999999999999.0L, "999999999999999999,00"},
+    TextCase{999999999999999999.5L, "1E18"},
+    TextCase{123456789012345678.0L, "123456789012345678,00"},
+    TextCase{12345678901234567.5L, "12345678901234567,50"},
+    TextCase{1e-300L, "0,00"},
+    TextCase{std::numeric_limits<long double>::denorm_min(), "0,00"},
+    TextCase{std::numeric_limits<long double>::max(), "1,18973149535723E4932"},
+    TextCase{HUGE_VALL, "INF"},
+    TextCase{-HUGE_VALL, "-INF"},
+    TextCase{std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+    TextCase{-std::numeric_limits<long double>::quiet_NaN(), "-NAN"}));
+
+TEST(TwoDecimalText, RoundsHalfUpOnTheEighteenDigitFormOfTheStoredValue) {
+    // 2.675 is stored slightly off, but its 18-digit form is exactly 2.675000...
+    EXPECT_EQ(text_of(read("2,675")), "2,68");
+    EXPECT_EQ(text_of(read("1,005")), "1,01");
+    EXPECT_EQ(text_of(read("-2,675")), "-2,68");
+}
+
+TEST(TwoDecimalText, WritesTheSeparatorItIsGiven) {
+    EXPECT_EQ(two_decimal_text(2.5L, number_text::DecimalSeparator('.')).view(), "2.50");
+    const auto arabic = number_text::DecimalSeparator::first_character_of("\xD9\xAB");
+    EXPECT_EQ(two_decimal_text(-1.5e25L, arabic).view(), "-1\xD9\xAB" "5E25");
+}
+
+TEST(TwoDecimalText, EncodingsTheHardwareRefusesReadAsNotANumber) {
+    // An unnormal: a non-zero exponent without the explicit integer bit.
+    long double unnormal = 0;
+    const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0x3F};
+    std::memcpy(&unnormal, bytes, sizeof bytes);
+    EXPECT_EQ(text_of(unnormal), "NAN");
+}
+
+TEST(TwoDecimalText, DoesNotDependOnTheCallersRoundingMode) {
+    const long double value = read("12345,675");
+    const std::string nearest = text_of(value);
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        const int saved = std::fegetround();
+        std::fesetround(mode);
+        const std::string text = text_of(value);
+        std::fesetround(saved);
+        EXPECT_EQ(text, nearest);
+    }
+}
+
+// An independent model of the table form for values whose scaling is one
+// operation by an exact power of ten (10^k is exact in extended for k <= 27):
+// round the exact product to an extended value, then to an integer, then cut
+// the digits by hand with exact integers.
+std::string model_text(long double value) {
+    const mpq_class magnitude = abs(exact::rational(value));
+    int binary_exponent;
+    std::frexp(value, &binary_exponent);
+    int exponent = static_cast<int>(std::floor((binary_exponent - 1) * 19728.0 / 65536.0)) + 1;
+    const int scale = 18 - exponent;
+    mpq_class scaled = scale >= 0 ? mpq_class(magnitude * exact::power_of_ten(static_cast<unsigned long>(scale)))
+                                  : mpq_class(magnitude / exact::power_of_ten(static_cast<unsigned long>(-scale)));
+    mpz_class n = exact::round_half_even(exact::rational(exact::nearest_extended(scaled)));
+    if (n >= exact::power_of_ten(18)) {
+        n = exact::round_half_even(mpq_class(n, 10));
+        ++exponent;
+    }
+    std::string digits = n.get_str();
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+
+    auto cut = [&](int keep) {
+        if (keep >= static_cast<int>(digits.size())) return;
+        if (keep < 0) return digits.clear();
+        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(keep));
+        if (!up) return;
+        mpz_class bumped = (digits.empty() ? mpz_class(0) : mpz_class(digits)) + 1;
+        const std::string bumped_digits = bumped.get_str();
+        if (bumped_digits.size() > digits.size()) ++exponent;
+        digits = bumped_digits.substr(0, std::max<std::size_t>(digits.size(), 1));
+    };
+    const std::string sign = value < 0 ? "-" : "";
+    if (exponent > 18) {
+        cut(15);
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        return sign + digits.substr(0, 1) + (digits.size() > 1 ? "," + digits.substr(1) : "") + "E" +
+               std::to_string(exponent - 1);
+    }
+    cut(exponent + 2);
+    auto at = [&](int i) { return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0'; };
+    std::string text = digits.find_first_not_of('0') == std::string::npos ? "" : sign;
+    if (exponent <= 0) text += '0';
+    for (int i = 0; i < exponent; ++i) text += at(i);
+    return text + "," + at(exponent) + at(exponent + 1);
+}
+
+TEST(TwoDecimalText, AgreesWithAnExactModelOnRandomSums) {
+    std::mt19937_64 random(2011);
+    std::uniform_real_distribution<double> digits_of_magnitude(-8, 44);
+    int checked = 0;
+    for (int trial = 0; trial < 50000; ++trial) {
+        long double value = std::pow(10.0L, static_cast<long double>(digits_of_magnitude(random)));
+        value = std::nextafter(value, static_cast<long double>(random() % 2 ? HUGE_VALL : 0.0L));
+        if (random() % 4 == 0) value = -value;
+        int binary_exponent;
+        std::frexp(value, &binary_exponent);
+        const int scale = 18 - (static_cast<int>(std::floor((binary_exponent - 1) * 19728.0 / 65536.0)) + 1);
+        if (scale < -27 || scale > 27) continue;
+        char hex[64];
+        std::snprintf(hex, sizeof hex, "%La", value);
+        ASSERT_EQ(text_of(value), model_text(value)) << hex;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30000);
+}
+
+}  // namespace
