@@ -49,7 +49,7 @@ long double Projection::sum_after(std::int32_t year) const {
 
 std::string Projection::year_text(std::int64_t row) const {
     if (row < 0 || row >= written_rows()) return {};
-    if (row == 0) return "Год";
+    if (row == 0) return std::string(year_header);
     return number_text::integer_text(base_year + static_cast<std::int32_t>(row - 1));
 }
 
@@ -57,7 +57,7 @@ number_text::SumText Projection::sum_text(std::int64_t row) const {
     if (row < 0 || row >= written_rows()) return {};
     if (row == 0) {
         number_text::SumText header;
-        header.append("Сумма");
+        header.append(sum_header);
         return header;
     }
     return number_text::two_decimal_text(sum_after(static_cast<std::int32_t>(row - 1)), separator_);

@@ -3,12 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace projection {
+#include "projection/table_layout.h"
 
-// The year labels: the start sum belongs to 2011, the sum after k years to 2011 + k.
-inline constexpr std::int32_t base_year = 2011;
-// The largest year count whose last label still fits a 32-bit integer.
-inline constexpr std::int32_t largest_year_count = INT32_MAX - base_year;  // 2147481636
+namespace projection {
 
 // From this magnitude on, a sum rounded to a double is infinite: 2^1024 - 2^970
 // is half an ulp past the largest double, and a tie rounds to the even 2^1024.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "number_text/decimal_separator.h"
+
+namespace table_command {
+
+// mirtal-table [--sum TEXT] [--years TEXT] [--rate TEXT] [--inflation TEXT]
+//              [--inflation-off] [--points] [--rows A:B] [--decimal-separator C]
+//
+// Prints the window's table, one row a line with a tab between the cells (or,
+// with --points, the chart's points), streaming: nothing is held per row.
+// Returns the exit status: 0 done, 1 the run stopped with an error (the rows
+// written before it are printed, the error report's text goes to err),
+// 2 bad arguments (usage to err).
+// Ex: {"--years", "1", "--rate", "10", "--inflation", "5", "--sum", "100"} ->
+//     "Год\tСумма\n2011\t100,00\n2012\t105,00\n" (comma locale)
+int run(std::span<const std::string_view> arguments, number_text::DecimalSeparator locale_separator,
+        std::FILE* out, std::FILE* err);
+
+}  // namespace table_command
