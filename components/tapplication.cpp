@@ -1,0 +1,71 @@
+#include "components/tapplication.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "components/messages.h"
+
+namespace {
+
+QString report_text(const std::exception &error)
+{
+    return QString::fromStdString(components::error_report_text(error.what()));
+}
+
+void show_report(TApplication *application, const QString &caption, const std::exception &error)
+{
+    QMessageBox report(QMessageBox::Critical, caption, report_text(error), QMessageBox::Ok,
+                       QApplication::activeWindow());
+    if (application) {
+        // The timer fires inside exec(), once the box is shown.
+        QTimer::singleShot(0, &report, [application, &report] { emit application->errorReportShown(&report); });
+    }
+    report.exec();
+}
+
+}  // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+    , title_(applicationName())
+{
+}
+
+QString TApplication::Title() const
+{
+    return title_;
+}
+
+void TApplication::setTitle(const QString &title)
+{
+    title_ = title;
+}
+
+bool TApplication::guard(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &error) {
+        if (auto *application = qobject_cast<TApplication *>(QCoreApplication::instance()))
+            application->ShowException(error);
+        else
+            show_report(nullptr, QCoreApplication::applicationName(), error);
+        return false;
+    }
+}
+
+void TApplication::ShowException(const std::exception &error)
+{
+    show_report(this, title_, error);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowException(error);
+        return false;
+    }
+}

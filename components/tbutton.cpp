@@ -1,0 +1,14 @@
+#include "components/tbutton.h"
+
+#include "components/tapplication.h"
+
+TButton::TButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    connect(this, &QAbstractButton::clicked, this, &TButton::raiseClick);
+}
+
+void TButton::raiseClick()
+{
+    TApplication::guard([this] { emit Click(); });
+}
