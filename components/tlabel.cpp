@@ -1,0 +1,6 @@
+#include "components/tlabel.h"
+
+TLabel::TLabel(QWidget *parent)
+    : QLabel(parent)
+{
+}

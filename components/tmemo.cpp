@@ -1,0 +1,6 @@
+#include "components/tmemo.h"
+
+TMemo::TMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "components/tpagecontrol.h"
+
+TPageControl::TPageControl(QWidget *parent)
+    : QTabWidget(parent)
+{
+}

@@ -1,0 +1,7 @@
+#include "components/tpanel.h"
+
+TPanel::TPanel(QWidget *parent)
+    : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+}

@@ -1,0 +1,6 @@
+#include "components/ttabsheet.h"
+
+TTabSheet::TTabSheet(QWidget *parent)
+    : QWidget(parent)
+{
+}
