@@ -10,7 +10,7 @@
 
 namespace {
 
-// The most year rows the window's table can be asked for.
+// A table this long must open, scroll and jump to its last row at once.
 constexpr qint64 largest_table = 2147481638;
 
 QString computed_text(int col, qint64 row)
