@@ -30,12 +30,16 @@ void load_control_word(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(wor
 
 }  // namespace
 
-ExtendedEnvironment::ExtendedEnvironment()
-    : callers_control_word_(control_word()), callers_status_word_(status_word()) {
+// Callers nearly always leave the unit as we want it; then nothing is loaded
+// or restored, which keeps a conversion cheap.
+ExtendedEnvironment::ExtendedEnvironment() : callers_control_word_(control_word()) {
+    if (callers_control_word_ == extended_control_word) return;
+    callers_status_word_ = status_word();
     load_control_word(extended_control_word);
 }
 
 ExtendedEnvironment::~ExtendedEnvironment() {
+    if (callers_control_word_ == extended_control_word) return;
     // Flags our masked operations raised would trap at the caller's next x87
     // instruction where the caller has unmasked them; give back its own flags then.
     const std::uint16_t raised = status_word() & ~callers_status_word_ & exception_bits;

@@ -17,7 +17,7 @@ public:
 
 private:
     std::uint16_t callers_control_word_;
-    std::uint16_t callers_status_word_;
+    std::uint16_t callers_status_word_ = 0;
 };
 
 }  // namespace number_text

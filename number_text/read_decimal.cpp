@@ -20,6 +20,17 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 class MantissaAccumulator {
 public:
     void take(unsigned digit) {
+        // Below this, value * 10 + 9 still fits 64 bits. Once the value has gone
+        // extended, exact_ stays at or above it, so every later digit goes the slow way.
+        constexpr std::uint64_t always_fits = UINT64_MAX / 10;
+        if (exact_ < always_fits) {
+            exact_ = exact_ * 10 + digit;
+            return;
+        }
+        take_slowly(digit);
+    }
+
+    void take_slowly(unsigned digit) {
         if (!extended_) {
             std::uint64_t next;
             if (!__builtin_mul_overflow(exact_, 10u, &next) && !__builtin_add_overflow(next, digit, &next)) {
@@ -57,8 +68,9 @@ private:
         has_mantissa = true;
     }
     std::int64_t fraction_digits = 0;
-    if (text.substr(i).starts_with(separator.text())) {
-        i += separator.text().size();
+    const std::string_view separator_text = separator.text();
+    if (i < end && text[i] == separator_text[0] && text.substr(i).starts_with(separator_text)) {
+        i += separator_text.size();
         has_mantissa = true;
         while (i < end && is_digit(text[i])) {
             mantissa.take(static_cast<unsigned>(text[i++] - '0'));
@@ -82,7 +94,8 @@ private:
     while (i < end && text[i] == ' ') ++i;
     if (i != end) return malformed;
 
-    long double value = scale_by_power_of_ten(mantissa.value(), exponent - fraction_digits);
+    long double value = mantissa.value();
+    if (const std::int64_t power = exponent - fraction_digits; power != 0) value = scale_by_power_of_ten(value, power);
     if (negative) value = -value;
     return {std::isinf(value) ? DecimalReading::Status::overflow : DecimalReading::Status::readable, value};
 }

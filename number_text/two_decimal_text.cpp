@@ -1,5 +1,6 @@
 #include "two_decimal_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "extended_environment.h"
@@ -14,8 +15,9 @@ constexpr std::uint64_t ten_to_the_18 = 1'000'000'000'000'000'000;
 // The exponent form keeps this many significant digits.
 constexpr int exponent_form_digits = 15;
 
-// The value's significant digits, most significant first, with trailing zeros
-// dropped, and its decimal exponent: the number of digits before the point.
+// The value's significant digits, most significant first, and its decimal
+// exponent: the number of digits before the point. Trailing zeros change
+// nothing but the exponent form, which drops them.
 // Ex: 123.4 -> {"1234", 3};  0.05 -> {"5", -1};  0 -> {"", ...}
 struct Digits {
     char digit[20];
@@ -44,7 +46,6 @@ struct Digits {
                 count = i + 1;
             }
         }
-        drop_trailing_zeros();
     }
 
     void drop_trailing_zeros() {
@@ -54,32 +55,59 @@ struct Digits {
     char at(int position) const { return position >= 0 && position < count ? digit[position] : '0'; }
 };
 
+// x rounded to the nearest integer, ties to even, for 0 <= x < 2^62: adding
+// 2^63 leaves no fraction bits, so the sum's 64-bit significand is the
+// integer plus 2^63. Cheaper than the x87's own rounding instruction.
+std::uint64_t round_to_integer(long double x) {
+    const long double shifted = x + 0x1p63L;
+    std::uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    return significand - (std::uint64_t{1} << 63);
+}
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// value < 10^9, with leading zeros.
+void write_nine_digits(char* out, std::uint32_t value) {
+    out[0] = static_cast<char>('0' + value / 100'000'000);
+    value %= 100'000'000;
+    for (int i = 7; i > 0; i -= 2) {
+        std::memcpy(out + i, digit_pairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+}
+
 // Reduces a positive normal magnitude to at most 18 digits: the decimal
 // exponent estimated from the binary one (19728 / 65536 is just under
 // log10 2), one scaling through the power tables, rounding to an integer.
-Digits significant_digits_of(long double magnitude, int binary_exponent) {
-    Digits digits;
+void find_significant_digits(Digits& digits, long double magnitude, int binary_exponent) {
     digits.exponent = ((binary_exponent * 19728) >> 16) + 1;
     const long double scaled = scale_by_power_of_ten(magnitude, significant_digits - digits.exponent);
-    std::uint64_t n = static_cast<std::uint64_t>(__builtin_rintl(scaled));
+    std::uint64_t n = round_to_integer(scaled);
     if (n >= ten_to_the_18) {
-        n = static_cast<std::uint64_t>(__builtin_rintl(static_cast<long double>(n) / 10));
+        n = round_to_integer(static_cast<long double>(n) / 10);
         ++digits.exponent;
     }
-    char reversed[20];
-    int length = 0;
-    for (; n != 0; n /= 10) reversed[length++] = static_cast<char>('0' + n % 10);
-    for (int i = 0; i < length; ++i) digits.digit[i] = reversed[length - 1 - i];
-    digits.count = length;
-    digits.drop_trailing_zeros();
-    return digits;
+    // Two halves of nine digits each, written independently of each other.
+    char padded[18];
+    write_nine_digits(padded, static_cast<std::uint32_t>(n / 1'000'000'000));
+    write_nine_digits(padded + 9, static_cast<std::uint32_t>(n % 1'000'000'000));
+    int first = 0;
+    while (first < 18 && padded[first] == '0') ++first;
+    digits.count = 18 - first;
+    std::memcpy(digits.digit, padded + first, static_cast<std::size_t>(digits.count));
 }
 
 void write_fixed(SumText& text, Digits& digits, bool negative, DecimalSeparator separator) {
     digits.cut(digits.exponent + 2);
     if (negative && digits.count > 0) text.append('-');
     if (digits.exponent <= 0) text.append('0');
-    for (int i = 0; i < digits.exponent; ++i) text.append(digits.at(i));
+    const int shown = std::min(digits.exponent, digits.count);
+    if (shown > 0) text.append(std::string_view(digits.digit, static_cast<std::size_t>(shown)));
+    for (int i = std::max(shown, 0); i < digits.exponent; ++i) text.append('0');
     text.append(separator.text());
     text.append(digits.at(digits.exponent));
     text.append(digits.at(digits.exponent + 1));
@@ -87,6 +115,7 @@ void write_fixed(SumText& text, Digits& digits, bool negative, DecimalSeparator 
 
 void write_exponent_form(SumText& text, Digits& digits, bool negative, DecimalSeparator separator) {
     digits.cut(exponent_form_digits);
+    digits.drop_trailing_zeros();
     if (negative) text.append('-');
     text.append(digits.digit[0]);
     if (digits.count > 1) {
@@ -116,7 +145,7 @@ void write_exponent_form(SumText& text, Digits& digits, bool negative, DecimalSe
     }
 
     Digits digits;  // zero and denormals have no digits
-    if (exponent_field != 0) digits = significant_digits_of(negative ? -value : value, exponent_field - 16383);
+    if (exponent_field != 0) find_significant_digits(digits, negative ? -value : value, exponent_field - 16383);
 
     if (digits.exponent > significant_digits)
         write_exponent_form(text, digits, negative, separator);

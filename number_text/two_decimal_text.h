@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,10 @@ public:
     std::string_view view() const { return {chars_, size_}; }
     std::string str() const { return std::string(view()); }
     void append(char c) { chars_[size_++] = c; }
-    void append(std::string_view text) { for (char c : text) append(c); }
+    void append(std::string_view text) {
+        std::memcpy(chars_ + size_, text.data(), text.size());
+        size_ = static_cast<std::uint8_t>(size_ + text.size());
+    }
 
 private:
     char chars_[capacity];

@@ -6,13 +6,6 @@
 #include "number_text/integer_text.h"
 
 namespace projection {
-namespace {
-
-// Storage for the changing years grows as they come; this much is reserved up front.
-constexpr std::size_t initial_reserve = 4096;
-
-}  // namespace
-
 Projection Projection::compute(const FieldTexts& fields, number_text::DecimalSeparator separator) {
     number_text::ExtendedEnvironment environment;
     Projection projection;
@@ -27,24 +20,29 @@ Projection Projection::compute(const FieldTexts& fields, number_text::DecimalSep
     projection.started_ = true;
     projection.years_ = inputs.years;
 
-    auto& sums = projection.sums_;
-    sums.reserve(std::min<std::size_t>(initial_reserve, static_cast<std::size_t>(std::max(inputs.years, 0)) + 1));
-    sums.push_back(inputs.start_sum);
-    std::int64_t points = 0;
-    const YearsEnd end = compute_years(inputs.start_sum, inputs.years, inputs.rates,
-                                       [&](std::int32_t, long double sum, bool adds_point) {
-                                           sums.push_back(sum);
-                                           points += adds_point;
-                                       });
-    projection.points_ = points;
-    projection.last_year_ = end.kind == YearsEnd::Kind::settled ? std::max(inputs.years, 0) : end.last_year;
-    projection.completed_ = end.kind != YearsEnd::Kind::overflow;
+    projection.rates_ = inputs.rates;
+    YearByYear years(inputs.start_sum, inputs.years, inputs.rates);
+    projection.kept_sums_.push_back(inputs.start_sum);
+    while (!years.ended()) {
+        years.advance_to(years.year() + keep_every - years.year() % keep_every);
+        if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
+            projection.kept_sums_.push_back(years.sum());
+    }
+    projection.points_ = years.points();
+    projection.computed_years_ = years.year();
+    projection.last_sum_ = years.sum();
+    projection.last_year_ = years.end() == YearByYear::End::settled ? std::max(inputs.years, 0) : years.year();
+    projection.completed_ = years.end() != YearByYear::End::overflow;
     if (!projection.completed_) projection.failure_ = std::string(floating_point_overflow);
     return projection;
 }
 
 long double Projection::sum_after(std::int32_t year) const {
-    return sums_[std::min(static_cast<std::size_t>(year), sums_.size() - 1)];
+    if (year >= computed_years_) return last_sum_;
+    number_text::ExtendedEnvironment environment;
+    long double sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
+    for (std::int32_t y = year / keep_every * keep_every; y < year; ++y) sum = next_year_sum(sum, rates_);
+    return sum;
 }
 
 std::string Projection::year_text(std::int64_t row) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "number_text/decimal_separator.h"
+#include "number_text/extended_environment.h"
 #include "number_text/two_decimal_text.h"
 #include "projection/run_inputs.h"
 
@@ -17,10 +18,12 @@ struct ChartPoint {
     friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 
-// One run of the projection, held compactly: the sums of the years in which
-// the sum still moved, and the one sum every later year repeats. Row texts are
+// One run of the projection, held compactly. The run computes every year until
+// the sum settles (once a year repeats the year before, every later year does
+// too), keeping the sum of every 32nd year; any other year's sum is computed
+// again from the kept one before it, bit for bit the same. Row texts are
 // written only when asked for, so a table of two billion rows costs no more
-// than the years it took the sum to settle.
+// than the years it took the sum to settle, and 16 bytes for each 32 of those.
 //
 // The table: row 0 the header ("Год", "Сумма"), row 1 the base year 2011 with
 // the start sum, row k + 1 the year 2011 + k with the sum after k years.
@@ -48,8 +51,14 @@ public:
     // The sum after `year` years (0 for the start sum), for year <= last written year.
     long double sum_after(std::int32_t year) const;
 
-    // Whatever the year count, only the years up to the one where the sum settled are stored.
-    std::size_t stored_sums() const { return sums_.size(); }
+    // Every point in order, faster than asking point() for each.
+    template <typename OnPoint>
+    void for_each_point(OnPoint&& on_point) const;
+
+    // The years the run computed: up to the one whose sum repeated the year
+    // before's, the one it stopped at, or the last.
+    std::int32_t computed_years() const { return computed_years_; }
+    std::size_t stored_bytes() const { return kept_sums_.capacity() * sizeof(long double); }
 
 private:
     std::optional<std::string> failure_;
@@ -58,8 +67,24 @@ private:
     std::int32_t last_year_ = 0;       // the last year whose row was written
     std::int64_t points_ = 0;          // years 1 .. points_ have a point
     bool completed_ = false;
-    std::vector<long double> sums_;    // sums_[k] is the sum after k years, up to the year it settled
+    std::int32_t computed_years_ = 0;
+    long double last_sum_ = 0;         // the sum after computed_years_ years, repeated by every later year
+    YearlyRates rates_{};
+    static constexpr std::int32_t keep_every = 32;
+    std::vector<long double> kept_sums_;  // kept_sums_[i] is the sum after i * keep_every years
     number_text::DecimalSeparator separator_;
 };
+
+template <typename OnPoint>
+void Projection::for_each_point(OnPoint&& on_point) const {
+    const std::int64_t count = point_count();
+    if (count == 0) return;
+    number_text::ExtendedEnvironment environment;
+    long double sum = kept_sums_[0];
+    for (std::int64_t i = 0; i < count; ++i) {
+        sum = next_year_sum(sum, rates_);
+        on_point(ChartPoint{static_cast<double>(base_year + i + 1), static_cast<double>(sum)});
+    }
+}
 
 }  // namespace projection

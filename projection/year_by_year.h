@@ -31,38 +31,87 @@ inline long double next_year_sum(long double s, const YearlyRates& rates) {
     return b + c;
 }
 
-struct YearsEnd {
-    enum class Kind {
+// The years of one run, computed in stretches. A year whose sum moved and
+// fits a double is the common case and runs in a tight loop; anything else
+// (the first year, a repeated sum, an overflow) ends the stretch:
+// - a sum that overflows the extended range stops the run before its row;
+// - a sum whose chart point would overflow a double gets its row, no point, and stops the run;
+// - a sum equal to the year before's ends the run as settled: the rates never
+//   change, so every later year repeats it, with no point.
+// A year adds a chart point when its sum differs from the year before's, with
+// 0 standing before the first year; so the points are always years 1..points().
+class YearByYear {
+public:
+    enum class End {
+        running,
         completed,  // every year was computed
-        settled,    // last_year's sum equals the year before's: every later year repeats it, with no point
-        overflow,   // "Floating point overflow": a sum or its chart point left the range
+        settled,    // year()'s sum equals the year before's, and so does every later year's
+        overflow,   // "Floating point overflow"
     };
-    Kind kind;
-    std::int32_t last_year;  // the last year whose row is written; 0 when only the base row is
+
+    YearByYear(long double start_sum, std::int32_t years, const YearlyRates& rates)
+        : rates_(rates), years_(years < 0 ? 0 : years), sum_(start_sum) {
+        if (years_ == 0) end_ = End::completed;
+    }
+
+    // Computes years until `last` has its row, or the run ends.
+    // The caller holds ExtendedEnvironment.
+    void advance_to(std::int32_t last);
+
+    End end() const { return end_; }
+    bool ended() const { return end_ != End::running; }
+    // The last year whose row is written (0: only the base row), and its sum.
+    std::int32_t year() const { return year_; }
+    long double sum() const { return sum_; }
+    // Years 1..points() have chart points.
+    std::int64_t points() const { return points_; }
+
+private:
+    YearlyRates rates_;
+    std::int32_t years_;
+    std::int32_t year_ = 0;
+    long double sum_;
+    std::int64_t points_ = 0;
+    End end_ = End::running;
 };
 
-// Computes years 1, 2, ... of a run and calls on_year(year, sum, adds_point)
-// for each year whose row is written, stopping after the last year, at the
-// first year whose sum equals the year before's (the rates never change, so
-// the sum never moves again), or at an overflow:
-// - a sum that overflows the extended range stops the run before its row;
-// - a sum whose chart point would overflow a double gets its row, no point, and stops the run.
-// A year adds a chart point when its sum differs from the year before's,
-// with 0 standing before the first year; so the points are always years 1..P.
-template <typename OnYear>
-YearsEnd compute_years(long double start_sum, std::int32_t years, const YearlyRates& rates, OnYear&& on_year) {
-    long double previous = start_sum;
-    for (std::int32_t year = 1; year <= years; ++year) {
-        const long double sum = next_year_sum(previous, rates);
-        if (!(std::fabs(sum) <= __LDBL_MAX__)) return {YearsEnd::Kind::overflow, year - 1};
+inline void YearByYear::advance_to(std::int32_t last) {
+    if (ended()) return;
+    const std::int32_t stop = last < years_ ? last : years_;
+    // Locals, so that the sum stays in a register through the common years.
+    long double previous = sum_;
+    std::int32_t year = year_;
+    std::int64_t points = points_;
+    while (year < stop) {
+        const long double sum = next_year_sum(previous, rates_);
+        if (std::fabs(sum) < first_sum_beyond_double && sum != previous && year != 0) {
+            previous = sum;
+            ++year;
+            ++points;
+            continue;
+        }
+        if (!(std::fabs(sum) <= __LDBL_MAX__)) {
+            end_ = End::overflow;
+            break;
+        }
+        ++year;
         const bool moved = sum != (year == 1 ? 0.0L : previous);
-        const bool point_overflows = moved && std::fabs(sum) >= first_sum_beyond_double;
-        on_year(year, sum, moved && !point_overflows);
-        if (point_overflows) return {YearsEnd::Kind::overflow, year};
-        if (sum == previous) return {YearsEnd::Kind::settled, year};
+        const bool repeated = sum == previous;
         previous = sum;
+        if (moved && std::fabs(sum) >= first_sum_beyond_double) {
+            end_ = End::overflow;
+            break;
+        }
+        points += moved;
+        if (repeated) {
+            end_ = End::settled;
+            break;
+        }
     }
-    return {YearsEnd::Kind::completed, years < 0 ? 0 : years};
+    year_ = year;
+    sum_ = previous;
+    points_ = points;
+    if (end_ == End::running && year_ == years_) end_ = End::completed;
 }
 
 }  // namespace projection

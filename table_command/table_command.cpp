@@ -1,5 +1,6 @@
 #include "table_command/table_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -147,6 +148,16 @@ public:
 
     bool wanted(std::int64_t row) const { return row >= first_ && row <= last_; }
 
+    // Years before the first wanted row, and after the last, are computed in
+    // one stretch; the wanted ones one at a time, to be written.
+    std::int32_t next_year_to_stop_at(std::int32_t year) const {
+        const std::int64_t first_wanted_year = first_ - 1, last_wanted_year = last_ - 1;
+        std::int64_t next = year + 1;
+        if (next < first_wanted_year) next = first_wanted_year - 1;
+        if (next > last_wanted_year) next = INT32_MAX;
+        return static_cast<std::int32_t>(std::min<std::int64_t>(std::max<std::int64_t>(next, year + 1), INT32_MAX));
+    }
+
     void header() {
         if (!wanted(0)) return;
         out_.write(projection::year_header);
@@ -255,20 +266,21 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         rows.header();
         rows.year(0, inputs.start_sum);
     }
-    long double last_sum = inputs.start_sum;
-    const projection::YearsEnd end = projection::compute_years(
-        inputs.start_sum, inputs.years, inputs.rates, [&](std::int32_t year, long double sum, bool adds_point) {
-            last_sum = sum;
-            if (options.points) {
-                if (adds_point) points.add(year, sum);
-            } else {
-                rows.year(year, sum);
-            }
-        });
-    const bool completed = end.kind != projection::YearsEnd::Kind::overflow;
+    projection::YearByYear years(inputs.start_sum, inputs.years, inputs.rates);
+    while (!years.ended()) {
+        const std::int32_t year_before = years.year();
+        const std::int64_t points_before = years.points();
+        years.advance_to(options.points ? year_before + 1 : rows.next_year_to_stop_at(year_before));
+        if (options.points) {
+            if (years.points() > points_before) points.add(years.year(), years.sum());
+        } else if (years.year() > year_before) {
+            rows.year(years.year(), years.sum());
+        }
+    }
+    const bool completed = years.end() != projection::YearByYear::End::overflow;
     if (options.points) points.finish(completed);
-    if (end.kind == projection::YearsEnd::Kind::settled && !options.points)
-        rows.settled(end.last_year, inputs.years, last_sum);
+    if (years.end() == projection::YearByYear::End::settled && !options.points)
+        rows.settled(years.year(), inputs.years, years.sum());
     output.flush();
     return completed ? 0 : report(err, projection::floating_point_overflow);
 }

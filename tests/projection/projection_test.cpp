@@ -84,9 +84,13 @@ TEST(Projection, TheDefaultRunMatchesTheModelYearByYear) {
         ASSERT_EQ(p.row_count(), 1002);
         ASSERT_EQ(p.point_count(), 1000);
         for (int year = 0; year <= 1000; ++year) ASSERT_EQ(p.sum_after(year), expected[static_cast<std::size_t>(year)]) << year;
+        std::vector<ChartPoint> points;
+        p.for_each_point([&](ChartPoint point) { points.push_back(point); });
+        ASSERT_EQ(static_cast<std::int64_t>(points.size()), p.point_count());
         for (std::int64_t i = 0; i < p.point_count(); ++i) {
             const double expected_y = static_cast<double>(expected[static_cast<std::size_t>(i + 1)]);
             ASSERT_EQ(p.point(i), (ChartPoint{2012.0 + static_cast<double>(i), expected_y}));
+            ASSERT_EQ(points[static_cast<std::size_t>(i)], p.point(i));
         }
         EXPECT_EQ(p.year_text(0), "Год");
         EXPECT_EQ(p.sum_text(0).view(), "Сумма");
@@ -160,7 +164,8 @@ TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {
     EXPECT_FALSE(p.failure());
     EXPECT_EQ(p.row_count(), 2147481638);
     EXPECT_EQ(p.written_rows(), 2147481638);
-    EXPECT_LT(p.stored_sums(), 10u);
+    EXPECT_LT(p.computed_years(), 10);
+    EXPECT_LE(p.stored_bytes(), 64u);
     EXPECT_EQ(p.year_text(2147481637), "2147483647");
     EXPECT_EQ(p.sum_text(2147481637).view(), "10000,00");
     EXPECT_EQ(p.point_count(), 0);
@@ -170,7 +175,8 @@ TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {
 TEST(Projection, AShrinkingSumSinksUntilItStopsMoving) {
     const Projection p = run({"1E300", "2147481636", "1", "2", true});
     EXPECT_FALSE(p.failure());
-    const auto settled_year = static_cast<std::int32_t>(p.stored_sums() - 1);
+    const std::int32_t settled_year = p.computed_years();
+    EXPECT_LE(p.stored_bytes(), (settled_year / 32 + 1) * 2 * sizeof(long double));
     EXPECT_GT(settled_year, 1'000'000);
     EXPECT_LT(p.sum_after(settled_year), 1e-4940L);
     EXPECT_EQ(p.sum_text(2147481637).view(), "0,00");

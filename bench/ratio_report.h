@@ -1,0 +1,55 @@
+#pragma once
+
+// Benchmarks here are judged against a reference measured in the same run:
+// each comparison prints ours / reference and the ceiling it must stay under.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Comparison {
+    std::string ours;
+    std::string reference;
+    double ceiling;
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<Comparison> comparisons) : comparisons_(std::move(comparisons)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-58s %8s %8s\n", "comparison (ours / reference)", "ratio", "ceiling");
+        for (const Comparison& c : comparisons_) {
+            if (!times_.count(c.ours) || !times_.count(c.reference)) continue;
+            const double ratio = times_[c.ours] / times_[c.reference];
+            std::printf("%-58s %8.3f %8.2f %s\n", (c.ours + " / " + c.reference).c_str(), ratio, c.ceiling,
+                        ratio <= c.ceiling ? "ok" : "OVER");
+        }
+    }
+
+private:
+    std::vector<Comparison> comparisons_;
+    std::map<std::string, double> times_;
+};
+
+inline int run_with_ratios(int argc, char** argv, std::vector<Comparison> comparisons) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(std::move(comparisons));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench
