@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QMessageBox;
 
@@ -34,6 +36,15 @@ public:
     // Without a TApplication the report's caption is the application name.
     static bool guard(const std::function<void()> &handler);
 
+    // Creates the main window, which the application owns from then on.
+    template <typename Form>
+    Form *CreateForm() {
+        auto form = std::make_unique<Form>();
+        Form *created = form.get();
+        main_form_ = std::move(form);
+        return created;
+    }
+
     // Shows the error report for error and returns when it is closed.
     void ShowException(const std::exception &error);
 
@@ -47,4 +58,5 @@ signals:
 
 private:
     QString title_;
+    std::unique_ptr<QWidget> main_form_;
 };

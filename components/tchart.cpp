@@ -44,6 +44,9 @@ TChart::TChart(QWidget *parent)
     line_->setPointLabelsVisible(false);
     x_axis_->setRange(0, 1);
     y_axis_->setRange(0, 1);
+    // Years need no decimals; sums span hundreds of orders of magnitude.
+    x_axis_->setLabelFormat(QStringLiteral("%.0f"));
+    y_axis_->setLabelFormat(QStringLiteral("%.4g"));
     connect(plot, &QChart::plotAreaChanged, this, &TChart::plotAreaChanged);
 }
 

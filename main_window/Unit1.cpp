@@ -1,0 +1,87 @@
+#include "main_window/Unit1.h"
+
+#include <QEvent>
+
+#include <memory>
+#include <stdexcept>
+
+#include "components/tapplication.h"
+#include "components/tlineseries.h"
+#include "number_text/read_integer.h"
+#include "projection/projection.h"
+
+namespace {
+
+bool is_digit(char32_t key) { return key >= U'0' && key <= U'9'; }
+constexpr char32_t backspace = 8;
+
+// A percent field holds a whole number from 1 to 100; anything else is
+// rewritten at once: unreadable to the field's fallback, too small to 1, too
+// large to 99. The new text is itself a change and passes unaltered.
+void correct_percent(TEdit *field, const char *fallback) {
+    const auto reading = number_text::read_integer(field->Text().toStdString());
+    if (!reading.readable)
+        field->setText(QString::fromUtf8(fallback));
+    else if (reading.value < 1)
+        field->setText(QStringLiteral("1"));
+    else if (reading.value > 100)
+        field->setText(QStringLiteral("99"));
+}
+
+QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent), Series1((setupUi(this), Chart1->Series())),
+      separator_(number_text::locale_decimal_separator()) {
+    TApplication::guard([this] { FormCreate(); });
+}
+
+void TForm1::FormCreate() { Button1Click(); }
+
+void TForm1::Edit1KeyPress(char32_t &Key) {
+    if (!(is_digit(Key) || Key == backspace || Key == U',')) Key = 0;
+}
+
+void TForm1::Edit2KeyPress(char32_t &Key) {
+    if (!(is_digit(Key) || Key == backspace)) Key = 0;
+}
+
+void TForm1::Edit3Change() { correct_percent(Edit3, "12"); }
+
+void TForm1::Edit4Change() { correct_percent(Edit4, "8"); }
+
+void TForm1::Button2Click() { close(); }
+
+void TForm1::Button1Click() {
+    const std::string sum = Edit1->Text().toStdString(), years = Edit2->Text().toStdString(),
+                      rate = Edit3->Text().toStdString(), inflation = Edit4->Text().toStdString();
+    const auto run = std::make_shared<const projection::Projection>(
+        projection::Projection::compute({sum, years, rate, inflation, CheckBox1->Checked()}, separator_));
+    // Inputs the run cannot take leave the table and the chart as they were.
+    if (!run->started()) throw std::runtime_error(*run->failure());
+
+    // A negative year count leaves fewer rows than the header needs: the grid refuses it here.
+    StringGrid1->setRowCount(run->row_count());
+    StringGrid1->setFixedRows(1);
+    StringGrid1->setCell(0, 0, text_of(run->year_text(0)));
+    StringGrid1->setCell(1, 0, text_of(run->sum_text(0).view()));
+    StringGrid1->setCell(0, 1, text_of(run->year_text(1)));
+    StringGrid1->setCell(1, 1, text_of(run->sum_text(1).view()));
+    Series1->Clear();
+
+    // The years' rows are written as they come into view; after a stop, the
+    // rows past it stay empty.
+    StringGrid1->setComputedRows(2, StringGrid1->RowCount() - 1, [run](int col, qint64 row) {
+        return col == 0 ? text_of(run->year_text(row)) : text_of(run->sum_text(row).view());
+    });
+    // The run leaves out a lone point of a completed run itself.
+    run->for_each_point([this](projection::ChartPoint point) { Series1->AddXY(point.x, point.y); });
+    if (run->failure()) throw std::runtime_error(*run->failure());
+}
+
+void TForm1::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LocaleChange) separator_ = number_text::locale_decimal_separator();
+    QWidget::changeEvent(event);
+}

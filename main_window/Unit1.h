@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include "number_text/decimal_separator.h"
+#include "ui_Unit1.h"
+
+class TLineSeries;
+
+// The calculator's one window. Its components, their places, texts and the
+// bindings of their events to the handlers below come from Unit1.ui; the
+// class holds the handlers and nothing else.
+class TForm1 : public QWidget, private Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    // Builds the window from its description, then runs FormCreate, before
+    // the window is first shown.
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The chart's one line.
+    TLineSeries *const Series1;
+
+public slots:
+    // Key filter of the start sum and the two percent fields: digits, Backspace and the comma.
+    void Edit1KeyPress(char32_t &Key);
+    // Key filter of the years field: digits and Backspace.
+    void Edit2KeyPress(char32_t &Key);
+    // Range corrections: the percent fields always hold a whole number from 1 to 100.
+    void Edit3Change();
+    void Edit4Change();
+    // Closes the window, which ends the program.
+    void Button2Click();
+    // The projection run: fills the table and the chart from the four fields and the switch.
+    void Button1Click();
+    // Runs the projection once with the described inputs.
+    void FormCreate();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    number_text::DecimalSeparator separator_;
+};
