@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Drives the real calculator in a real X server (Xvfb) with real key presses
+# and clicks sent from outside the process (xdotool), then checks what the
+# program says its window held (MIRTAL_STATE_FILE).
+# Usage: drive_window.sh path/to/mirtal
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+app=""
+xvfb=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+passes=0
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then
+    echo "ok: $1"
+    passes=$((passes + 1))
+  else
+    echo "FAILED: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+state() { grep -m1 "^$1=" "$work/state" | cut -d= -f2- || true; }
+
+start() {
+  rm -f "$work/state"
+  MIRTAL_STATE_FILE="$work/state" "$program" &
+  app=$!
+  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1)"
+  sleep 0.5
+}
+# Places within the window, from its description.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+edit1() { click 76 123; }
+edit2() { click 204 123; }
+edit3() { click 292 122; }
+edit4() { click 384 123; }
+calculate() { click 472 117; }
+switch() { click 368 145; }
+quit() {  # presses «Выход» and returns the program's exit status
+  click 565 432
+  local status=0
+  timeout 20 tail --pid="$app" -f /dev/null || status=124
+  wait "$app" || status=$?
+  app=""
+  return "$status"
+}
+replace_text() { xdotool key Home shift+End; xdotool type --delay 50 "$1"; sleep 0.2; }
+
+echo "== typing into the years field, pasting with Ctrl+V, recalculating"
+start
+edit2
+replace_text "1a2b-,"
+printf 999 | xclip -selection clipboard
+xdotool key End ctrl+v Escape Return
+calculate
+status=0; quit || status=$?
+check "exit status" 0 "$status"
+check "letters, signs and Ctrl+V are discarded in the years field" "12" "$(state Edit2)"
+check "the table holds 12 years" "14" "$(state StringGrid1.RowCount)"
+check "the last row is year 2023" "2023" "$(state StringGrid1.row13 | cut -f1)"
+check "the base row" "$(printf '2011\t10000,00')" "$(state StringGrid1.row1)"
+check "12 points" "12" "$(state Series1.Count)"
+
+echo "== an overflow, its report, and a window that still works"
+start
+edit2; replace_text 2000
+edit3; replace_text 100
+edit4; replace_text 1
+switch
+calculate
+report="$(timeout 20 xdotool search --sync --onlyvisible --name '^Мирталь$' | head -n1)"
+sleep 0.3
+xdotool key --window "$report" Return 2>/dev/null || xdotool key Return
+sleep 0.5
+check "the report's caption" "Мирталь" "$(state report.caption)"
+check "the report's text" "Floating point overflow." "$(state report.text)"
+edit1; replace_text "5,5"
+status=0; quit || status=$?
+check "exit status after the report" 0 "$status"
+check "the fields keep their texts" "2000 100 1 5,5 0" \
+  "$(state Edit2) $(state Edit3) $(state Edit4) $(state Edit1) $(state CheckBox1)"
+check "the table was sized for 2000 years" "2002" "$(state StringGrid1.RowCount)"
+check "rows after the overflow stay empty" "$(printf '\t')" "$(state StringGrid1.row2001)"
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
