@@ -21,6 +21,8 @@ struct DecimalCase {
     long double value;  // checked when the status is not malformed
 };
 
+void PrintTo(const DecimalCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ReadDecimal : public testing::TestWithParam<DecimalCase> {};
 
 TEST_P(ReadDecimal, ReadsTheFormsOfANumber) {

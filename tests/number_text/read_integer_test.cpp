@@ -12,6 +12,8 @@ struct IntegerCase {
     IntegerReading expected;
 };
 
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ReadInteger : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(ReadInteger, ReadsTheWholeTextOrNothing) {

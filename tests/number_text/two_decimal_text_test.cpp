@@ -23,6 +23,8 @@ struct TextCase {
     const char* expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.expected; }
+
 class TwoDecimalText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TwoDecimalText, WritesTheTableForm) {

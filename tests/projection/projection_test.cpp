@@ -55,6 +55,8 @@ struct TableCase {
     std::int64_t points;
 };
 
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
 class SmallRuns : public testing::TestWithParam<TableCase> {};
 
 TEST_P(SmallRuns, ShowTheseSumsAndPoints) {

@@ -35,6 +35,11 @@ struct RefusedCase {
     const char* message;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << '"' << c.fields.start_sum << "\" \"" << c.fields.years << "\" \"" << c.fields.rate << "\" \""
+        << c.fields.inflation << '"';
+}
+
 class RefusedInputs : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedInputs, StopTheRunBeforeItChangesAnything) {

@@ -80,6 +80,10 @@ struct FailureCase {
     const char* err_begins;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    for (std::string_view argument : c.arguments) *os << argument << ' ';
+}
+
 class RefusedRuns : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(RefusedRuns, PrintNoRows) {
