@@ -1,6 +1,9 @@
 #include "components/tapplication.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QTimer>
 
 #include "components/messages.h"
@@ -29,6 +32,11 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
     , title_(applicationName())
 {
+    // Qt's own texts, such as the fields' context menu, in the user's language.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 QString TApplication::Title() const
