@@ -1,0 +1,238 @@
+#include <QKeyEvent>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "components/component_test.h"
+#include "components/tlineseries.h"
+#include "form_fixture.h"
+
+namespace {
+
+using Points = QList<QPointF>;
+
+Points points_of(const TForm1 &form)
+{
+    const std::vector<QPointF> &points = form.Series1->Points();
+    return Points(points.begin(), points.end());
+}
+
+QStringList column(const TStringGrid &table, int col)
+{
+    QStringList texts;
+    for (qint64 row = 0; row < table.RowCount(); ++row)
+        texts << table.Cells(col, row);
+    return texts;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(RunFields)
+
+// «Расчет»: the fields and the switch become the table and the chart, or an
+// error report that leaves the window usable.
+class CalculationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart_data();
+    void a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart();
+    void a_shorter_run_shrinks_the_table_and_replaces_the_points();
+    void a_years_text_out_of_range_is_reported_and_changes_nothing();
+    void a_negative_year_count_is_refused_by_the_grid_which_keeps_only_the_header_row();
+    void an_overflow_is_reported_after_the_rows_before_it_and_the_rows_after_it_stay_empty();
+    void the_largest_table_opens_and_ctrl_end_reaches_its_last_row();
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+void CalculationTest::initTestCase()
+{
+    QVERIFY2(comma_locale(), "run under LC_ALL=ru_RU.UTF-8 (scripts/install-dependencies generates it)");
+    qobject_cast<TApplication *>(QCoreApplication::instance())->setTitle(QStringLiteral("Мирталь"));
+}
+
+void CalculationTest::init()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void CalculationTest::cleanup()
+{
+    form_.reset();
+}
+
+void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart_data()
+{
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QStringList>("years");
+    QTest::addColumn<QStringList>("sums");
+    QTest::addColumn<Points>("points");
+
+    // Sums by hand: 100 · 1.10 / 1.05 a year with inflation, 100 · 1.10 without.
+    QTest::newRow("inflation on")
+        << RunFields{"100", "3", "10", "5", true} << QStringList{"Год", "2011", "2012", "2013", "2014"}
+        << QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}
+        << Points{{2012, 105}, {2013, 110.25}, {2014, 115.7625}};
+    QTest::newRow("inflation off")
+        << RunFields{"100", "3", "10", "5", false} << QStringList{"Год", "2011", "2012", "2013", "2014"}
+        << QStringList{"Сумма", "100,00", "110,00", "121,00", "133,10"}
+        << Points{{2012, 110}, {2013, 121}, {2014, 133.1}};
+    QTest::newRow("rate equal to inflation: a flat table, no line")
+        << RunFields{"100", "3", "7", "7", true} << QStringList{"Год", "2011", "2012", "2013", "2014"}
+        << QStringList{"Сумма", "100,00", "100,00", "100,00", "100,00"} << Points{};
+    QTest::newRow("no years: the start sum alone")
+        << RunFields{"100", "0", "10", "5", true} << QStringList{"Год", "2011"} << QStringList{"Сумма", "100,00"}
+        << Points{};
+    QTest::newRow("one year: a lone point is not drawn")
+        << RunFields{"100", "1", "10", "5", true} << QStringList{"Год", "2011", "2012"}
+        << QStringList{"Сумма", "100,00", "105,00"} << Points{};
+    QTest::newRow("start sum with a comma")
+        << RunFields{"0,5", "2", "100", "1", false} << QStringList{"Год", "2011", "2012", "2013"}
+        << QStringList{"Сумма", "0,50", "1,00", "2,00"} << Points{{2012, 1}, {2013, 2}};
+}
+
+void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart()
+{
+    QFETCH(RunFields, fields);
+    QFETCH(QStringList, years);
+    QFETCH(QStringList, sums);
+    QFETCH(Points, points);
+    ReportReader reader;
+
+    run(*form_, fields);
+
+    QCOMPARE(reader.reports.size(), 0);
+    const TStringGrid *table = grid(*form_);
+    QCOMPARE(table->FixedRows(), 1);
+    QCOMPARE(column(*table, 0), years);
+    QCOMPARE(column(*table, 1), sums);
+    QCOMPARE(points_of(*form_), points);
+}
+
+void CalculationTest::a_shorter_run_shrinks_the_table_and_replaces_the_points()
+{
+    // The window opens with the default run: 1000 years, 1000 points.
+    QCOMPARE(grid(*form_)->RowCount(), 1002);
+    QCOMPARE(form_->Series1->Count(), 1000);
+
+    run(*form_, {"100", "3", "10", "5", true});
+
+    QCOMPARE(grid(*form_)->RowCount(), 5);
+    QCOMPARE(column(*grid(*form_), 1), (QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}));
+    QCOMPARE(points_of(*form_), (Points{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
+}
+
+void CalculationTest::a_years_text_out_of_range_is_reported_and_changes_nothing()
+{
+    const TStringGrid *table = grid(*form_);
+    const QStringList years_before = column(*table, 0);
+    const QStringList sums_before = column(*table, 1);
+    const Points points_before = points_of(*form_);
+    ReportReader reader;
+
+    run(*form_, {"10000", "99999999999", "13", "8", true});
+
+    QCOMPARE(reader.reports.size(), 1);
+    const ReportReader::Report report = reader.reports.first();
+    QCOMPARE(report.caption, "Мирталь");
+    QCOMPARE(report.text, "'99999999999' is not a valid integer value.");
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(column(*table, 0), years_before);
+    QCOMPARE(column(*table, 1), sums_before);
+    QCOMPARE(points_of(*form_), points_before);
+}
+
+void CalculationTest::a_negative_year_count_is_refused_by_the_grid_which_keeps_only_the_header_row()
+{
+    const Points points_before = points_of(*form_);
+    ReportReader reader;
+
+    run(*form_, {"10000", "-5", "13", "8", true});
+
+    QCOMPARE(reader.reports.size(), 1);
+    QCOMPARE(reader.reports.first().caption, "Мирталь");
+    QCOMPARE(reader.reports.first().text, "Fixed row count must be less than row count.");
+    QCOMPARE(reader.reports.first().icon, QMessageBox::Critical);
+    // The table shrank to its first row before the grid refused the header;
+    // that row keeps its texts as a plain row, and the chart is not reached.
+    const TStringGrid *table = grid(*form_);
+    QCOMPARE(table->RowCount(), 1);
+    QCOMPARE(table->FixedRows(), 0);
+    QCOMPARE(table->Cells(0, 0), "Год");
+    QCOMPARE(table->Cells(1, 0), "Сумма");
+    QCOMPARE(points_of(*form_), points_before);
+
+    // The next run brings the header back.
+    run(*form_, {"100", "3", "10", "5", true});
+    QCOMPARE(reader.reports.size(), 1);
+    QCOMPARE(table->FixedRows(), 1);
+    QCOMPARE(column(*table, 1), (QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}));
+}
+
+void CalculationTest::an_overflow_is_reported_after_the_rows_before_it_and_the_rows_after_it_stay_empty()
+{
+    // A longer flat table first, so that rows past the overflow had texts before.
+    run(*form_, {"10000", "5000", "7", "7", true});
+    const TStringGrid *table = grid(*form_);
+    QCOMPARE(table->Cells(1, 2001), "10000,00");
+    ReportReader reader;
+
+    // Doubling 1 every year: 2^1024 in the year 3035 is the last sum a double
+    // can nearly hold; the year after overflows (mirtal-table gives the same rows).
+    run(*form_, {"1", "2000", "100", "1", false});
+
+    QCOMPARE(reader.reports.size(), 1);
+    QCOMPARE(reader.reports.first().caption, "Мирталь");
+    QCOMPARE(reader.reports.first().text, "Floating point overflow.");
+    QCOMPARE(table->RowCount(), 2002);
+    QCOMPARE(table->Cells(0, 2), "2012");
+    QCOMPARE(table->Cells(1, 2), "2,00");
+    QCOMPARE(table->Cells(0, 1025), "3035");
+    QCOMPARE(table->Cells(1, 1025), "1,79769313486232E308");
+    for (const qint64 row : {1026, 1500, 2001}) {
+        QCOMPARE(table->Cells(0, row), "");
+        QCOMPARE(table->Cells(1, row), "");
+    }
+    // The chart holds the years whose sums are doubles: up to 2^1023 in 3034.
+    QCOMPARE(form_->Series1->Count(), 1023);
+    QCOMPARE(points_of(*form_).back(), QPointF(3034, std::ldexp(1.0, 1023)));
+
+    run(*form_, {"100", "3", "10", "5", true});
+    QCOMPARE(reader.reports.size(), 1);
+    QCOMPARE(table->RowCount(), 5);
+    QCOMPARE(column(*table, 1), (QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}));
+    QCOMPARE(form_->Series1->Count(), 3);
+}
+
+void CalculationTest::the_largest_table_opens_and_ctrl_end_reaches_its_last_row()
+{
+    ReportReader reader;
+    // The most years whose last one, 2011 + years, still fits the year column's integer.
+    run(*form_, {"10000", "2147481636", "7", "7", true});
+
+    QCOMPARE(reader.reports.size(), 0);
+    TStringGrid *table = grid(*form_);
+    constexpr qint64 last_row = 2147481637;
+    QCOMPARE(table->RowCount(), last_row + 1);
+    QCOMPARE(table->Cells(0, last_row), "2147483647");
+    QCOMPARE(table->Cells(1, last_row), "10000,00");
+    QCOMPARE(form_->Series1->Count(), 0);
+
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(table->Row(), last_row);
+    QVERIFY(!table->CellRect(1, last_row).isEmpty());
+}
+
+COMPONENT_TEST_MAIN(CalculationTest)
+#include "calculation_test.moc"
