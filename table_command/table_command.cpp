@@ -222,8 +222,11 @@ private:
     Point first_{};
 };
 
+// Every byte of the text, a NUL included: the texts come from the caller and may hold anything.
+void write_all(std::FILE* file, std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
+
 int report(std::FILE* err, std::string_view message) {
-    std::fprintf(err, "%s\n", components::error_report_text(message).c_str());
+    write_all(err, components::error_report_text(message) + "\n");
     return 1;
 }
 
@@ -237,7 +240,7 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::fprintf(err, "mirtal-table: %s\n%.*s", parsed.error.c_str(), static_cast<int>(usage.size()), usage.data());
+        write_all(err, "mirtal-table: " + parsed.error + "\n" + std::string(usage));
         return 2;
     }
     const Options& options = parsed.options;
@@ -246,8 +249,8 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     // The window's fields only ever hold whole percentages; here they may be anything readable.
     for (auto [name, text] : {std::pair{"--rate", options.fields.rate}, {"--inflation", options.fields.inflation}}) {
         if (!number_text::read_decimal(text, separator).readable()) {
-            std::fprintf(err, "mirtal-table: %s '%.*s' is not a decimal number\n%.*s", name, static_cast<int>(text.size()),
-                         text.data(), static_cast<int>(usage.size()), usage.data());
+            write_all(err, "mirtal-table: " + std::string(name) + " '" + std::string(text) + "' is not a decimal number\n" +
+                               std::string(usage));
             return 2;
         }
     }

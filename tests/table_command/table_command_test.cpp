@@ -118,3 +118,21 @@ TEST(TableCommand, HelpPrintsTheUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts come from the caller and may hold any byte; the report must not stop at a NUL.
+TEST(TableCommand, ReportsTheCallersTextWholeEvenWithANulInIt) {
+    using namespace std::string_literals;
+    const std::string years = "1\0x"s;
+    const Result refused = run({"--years", years});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "'1\0x' is not a valid integer value.\n"s);
+
+    const std::string rate = "1\0"s;
+    const Result unreadable = run({"--rate", rate});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_TRUE(unreadable.err.starts_with("mirtal-table: --rate '1\0' is not a decimal number\n"s)) << unreadable.err;
+}
+
+}  // namespace
