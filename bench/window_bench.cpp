@@ -1,0 +1,132 @@
+// The window's table and chart: opening them after a run, scrolling the
+// largest table and drawing a long line, each against the window's own
+// cheapest case measured in the same run. Offscreen, so no display is needed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabWidget>
+
+#include <cmath>
+
+#include "components/tapplication.h"
+#include "components/tchart.h"
+#include "components/tedit.h"
+#include "components/tlineseries.h"
+#include "components/tstringgrid.h"
+#include "main_window/Unit1.h"
+#include "ratio_report.h"
+
+namespace {
+
+TForm1 *form = nullptr;
+
+template <typename Widget>
+Widget *widget(const char *name) {
+    return form->findChild<Widget *>(QString::fromLatin1(name));
+}
+
+struct Fields {
+    const char *sum;
+    const char *years;
+    const char *rate;
+    const char *inflation;
+};
+
+void set_fields(const Fields &fields) {
+    widget<TEdit>("Edit1")->setText(QString::fromLatin1(fields.sum));
+    widget<TEdit>("Edit2")->setText(QString::fromLatin1(fields.years));
+    widget<TEdit>("Edit3")->setText(QString::fromLatin1(fields.rate));
+    widget<TEdit>("Edit4")->setText(QString::fromLatin1(fields.inflation));
+}
+
+// Brings a page to the front and paints it now, after the event loop has done
+// what the window defers to it (the chart's redraw, layouts).
+void show_page(const char *page) {
+    auto *sheet = widget<QWidget>(page);
+    widget<QTabWidget>("PageControl1")->setCurrentWidget(sheet);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    sheet->repaint();
+}
+
+// «Расчет», then the table and the chart as the user opens them.
+void open_table_and_chart(benchmark::State &state, Fields fields) {
+    set_fields(fields);
+    for (auto _ : state) {
+        form->Button1Click();
+        show_page("TabSheet2");
+        show_page("TabSheet1");
+    }
+    auto *chart = widget<TChart>("Chart1");
+    state.counters["points"] = static_cast<double>(form->Series1->Count());
+    state.counters["drawn_points"] = static_cast<double>(chart->DrawnPoints().size());
+}
+
+BENCHMARK_CAPTURE(open_table_and_chart, default_run, {"10000", "1000", "13", "8"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(open_table_and_chart, largest_flat, {"10000", "2147481636", "7", "7"})
+    ->Unit(benchmark::kMillisecond);
+// 1.2 million years change the sum before it settles: each is computed and charted.
+BENCHMARK_CAPTURE(open_table_and_chart, long_changing, {"1E300", "2147481636", "1", "2"})
+    ->Unit(benchmark::kMillisecond);
+
+// From the top of the largest table to a row and back, painting each view.
+void scroll_to_row(benchmark::State &state, qint64 row) {
+    set_fields({"10000", "2147481636", "7", "7"});
+    form->Button1Click();
+    auto *table = widget<TStringGrid>("StringGrid1");
+    widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        table->setTopRow(row);
+        table->viewport()->repaint();
+        table->setTopRow(1);
+        table->viewport()->repaint();
+    }
+    table->setTopRow(row);
+    state.counters["top_row"] = static_cast<double>(table->TopRow());
+}
+
+BENCHMARK_CAPTURE(scroll_to_row, second, 2)->Unit(benchmark::kMicrosecond);
+// setTopRow stops where the last row is at the bottom of the view.
+BENCHMARK_CAPTURE(scroll_to_row, last_of_largest, 2147481637)->Unit(benchmark::kMicrosecond);
+
+// The chart redrawn from scratch: its points reduced to pixel columns, handed
+// to the chart and painted. Refilling the series is left out of the time.
+void draw_chart(benchmark::State &state) {
+    const auto count = static_cast<int>(state.range(0));
+    auto *chart = widget<TChart>("Chart1");
+    widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet1"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Series1->Clear();
+        // A rising, wavering line, so that every pixel column has a real low and high.
+        for (int i = 0; i < count; ++i)
+            form->Series1->AddXY(2012.0 + i, static_cast<double>(i) * (1.5 + std::sin(i * 0.01)));
+        state.ResumeTiming();
+        chart->Redraw();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        chart->viewport()->repaint();
+    }
+    state.counters["drawn_points"] = static_cast<double>(chart->DrawnPoints().size());
+}
+
+BENCHMARK(draw_chart)->Arg(2000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    application.setTitle(QStringLiteral("Мирталь"));
+    form = application.CreateForm<TForm1>();
+    form->show();
+    QApplication::processEvents();
+    return bench::run_with_ratios(argc, argv, {
+        {"open_table_and_chart/largest_flat", "open_table_and_chart/default_run", 2.0},
+        {"open_table_and_chart/long_changing", "open_table_and_chart/default_run", 2.0},
+        {"scroll_to_row/last_of_largest", "scroll_to_row/second", 1.5},
+        {"draw_chart/2000000", "draw_chart/2000", 2.0},
+    });
+}
