@@ -66,7 +66,7 @@ std::int64_t Projection::point_count() const { return completed_ && points_ == 1
 ChartPoint Projection::point(std::int64_t index) const {
     const auto year = static_cast<std::int32_t>(index + 1);
     number_text::ExtendedEnvironment environment;
-    return {static_cast<double>(base_year + year), static_cast<double>(sum_after(year))};
+    return {static_cast<double>(base_year + year), chart_y(sum_after(year))};
 }
 
 }  // namespace projection

@@ -83,7 +83,7 @@ void Projection::for_each_point(OnPoint&& on_point) const {
     long double sum = kept_sums_[0];
     for (std::int64_t i = 0; i < count; ++i) {
         sum = next_year_sum(sum, rates_);
-        on_point(ChartPoint{static_cast<double>(base_year + i + 1), static_cast<double>(sum)});
+        on_point(ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)});
     }
 }
 

@@ -11,6 +11,16 @@ namespace projection {
 // is half an ulp past the largest double, and a tie rounds to the even 2^1024.
 inline constexpr long double first_sum_beyond_double = 0x1.fffffffffffff8p+1023L;
 
+// A sum as its chart point's y: rounded to the nearest double. Sums of at most
+// 2^-1075, half the least double, round to zero; they are answered without the
+// conversion, which takes the hardware's slow path for every one of the
+// hundreds of thousands of tiny sums a shrinking run ends with.
+// The caller holds ExtendedEnvironment (round to nearest).
+inline double chart_y(long double sum) {
+    if (std::fabs(sum) <= 0x1p-1075L) return std::signbit(sum) ? -0.0 : 0.0;
+    return static_cast<double>(sum);
+}
+
 struct YearlyRates {
     long double rate;       // percent a year
     long double inflation;  // percent a year, taken off in the same step when on

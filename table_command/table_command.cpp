@@ -193,11 +193,11 @@ public:
 
     void add(std::int32_t year_index, long double sum) {
         if (count_++ == 0) {
-            first_ = {year_index, static_cast<double>(sum)};
+            first_ = {year_index, projection::chart_y(sum)};
             return;
         }
         if (count_ == 2) write(first_);
-        write({year_index, static_cast<double>(sum)});
+        write({year_index, projection::chart_y(sum)});
     }
     void finish(bool completed) {
         if (count_ == 1 && !completed) write(first_);

@@ -3,6 +3,8 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "projection/projection.h"
@@ -205,6 +207,28 @@ TEST(Projection, GivesTheSameTextsWhateverTheCallersFloatingPointEnvironment) {
     EXPECT_EQ(after, double_precision_upward);  // the caller's environment comes back
     for (std::int64_t row = 0; row < expected.written_rows(); ++row)
         ASSERT_EQ(p.sum_text(row).view(), expected.sum_text(row).view()) << row;
+}
+
+}  // namespace
+
+namespace {
+
+// The conversion's short cut for tiny sums must give the very double the
+// hardware gives: checked around half the least double and on both sides of zero.
+TEST(ChartY, IsTheSumRoundedToTheNearestDouble) {
+    std::vector<long double> sums;
+    for (long double edge : {0x1p-1075L, 0x1p-1074L, 0x1p-1022L, 1.0L}) {
+        for (long double value : {edge, std::nextafter(edge, 0.0L), std::nextafter(edge, 2.0L), 1.5L * edge}) {
+            sums.push_back(value);
+            sums.push_back(-value);
+        }
+    }
+    sums.insert(sums.end(), {0.0L, -0.0L, 1e-4000L, -1e-4940L, std::numeric_limits<long double>::denorm_min()});
+    for (long double sum : sums) {
+        const double expected = static_cast<double>(sum);
+        const double y = projection::chart_y(sum);
+        EXPECT_EQ(std::memcmp(&y, &expected, sizeof y), 0) << static_cast<double>(sum);
+    }
 }
 
 }  // namespace
