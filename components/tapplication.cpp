@@ -12,7 +12,8 @@ namespace {
 
 QString report_text(const std::exception &error)
 {
-    return QString::fromStdString(components::error_report_text(error.what()));
+    const auto *whole = dynamic_cast<const MessageError *>(&error);
+    return QString::fromStdString(components::error_report_text(whole ? whole->message() : error.what()));
 }
 
 void show_report(TApplication *application, const QString &caption, const std::exception &error)

@@ -7,13 +7,32 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 class QMessageBox;
+
+// An error whose message may hold any byte, a NUL included, as a pasted text
+// quoted in it can: what() ends at the first NUL, message() does not, and the
+// error report shows message(). Shared, so that copying the error cannot throw.
+// Ex: MessageError(std::string("1\0" "2", 3)).what() -> "1";  .message() -> all 3 bytes
+class MessageError : public std::runtime_error {
+public:
+    explicit MessageError(const std::string &message)
+        : std::runtime_error(message)
+        , message_(std::make_shared<const std::string>(message))
+    {
+    }
+    const std::string &message() const { return *message_; }
+
+private:
+    std::shared_ptr<const std::string> message_;
+};
 
 // The program's application object. It owns the caption of error reports and
 // shows them: a modal box with the error icon, one OK button, Title as its
 // caption and the exception's message (UTF-8, full stop rule of
-// components::error_report_text) as its text.
+// components::error_report_text; a MessageError's whole message()) as its text.
 //
 // Every component raises its events to handlers through guard(), from a slot
 // of its own: Qt's widget and chart libraries cannot be unwound through, so an
