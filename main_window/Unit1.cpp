@@ -3,7 +3,6 @@
 #include <QEvent>
 
 #include <memory>
-#include <stdexcept>
 
 #include "components/tapplication.h"
 #include "components/tlineseries.h"
@@ -60,7 +59,7 @@ void TForm1::Button1Click() {
     const auto run = std::make_shared<const projection::Projection>(
         projection::Projection::compute({sum, years, rate, inflation, CheckBox1->Checked()}, separator_));
     // Inputs the run cannot take leave the table and the chart as they were.
-    if (!run->started()) throw std::runtime_error(*run->failure());
+    if (!run->started()) throw MessageError(*run->failure());
 
     // A negative year count leaves fewer rows than the header needs: the grid refuses it here.
     StringGrid1->setRowCount(run->row_count());
@@ -78,7 +77,7 @@ void TForm1::Button1Click() {
     });
     // The run leaves out a lone point of a completed run itself.
     run->for_each_point([this](projection::ChartPoint point) { Series1->AddXY(point.x, point.y); });
-    if (run->failure()) throw std::runtime_error(*run->failure());
+    if (run->failure()) throw MessageError(*run->failure());
 }
 
 void TForm1::changeEvent(QEvent *event) {
