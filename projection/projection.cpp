@@ -28,6 +28,7 @@ Projection Projection::compute(const FieldTexts& fields, number_text::DecimalSep
         if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
             projection.kept_sums_.push_back(years.sum());
     }
+    projection.kept_sums_.shrink_to_fit();
     projection.points_ = years.points();
     projection.computed_years_ = years.year();
     projection.last_sum_ = years.sum();

@@ -20,7 +20,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/n
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
-export LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb
+# The window needs no session bus; without one, nothing of D-Bus stays behind at exit.
+export LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:
 unset WAYLAND_DISPLAY
 
 mkdir -m 700 "$work/runtime"
