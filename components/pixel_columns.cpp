@@ -2,7 +2,32 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
+#include <cmath>
+
+void BlockExtremes::clear()
+{
+    blocks_.clear();
+    count_ = 0;
+}
+
+void BlockExtremes::add(double y)
+{
+    const std::size_t index = count_++;
+    if (index % block_size == 0) {
+        blocks_.push_back({index, y, index, y});
+        return;
+    }
+    Block &block = blocks_.back();
+    // A NaN that opened the block gives way to the first number after it.
+    if (y < block.lowest_y || std::isnan(block.lowest_y)) {
+        block.lowest = index;
+        block.lowest_y = y;
+    }
+    if (y > block.highest_y || std::isnan(block.highest_y)) {
+        block.highest = index;
+        block.highest_y = y;
+    }
+}
 
 namespace {
 
@@ -23,10 +48,68 @@ void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> 
         kept.append(points[*index]);
 }
 
+// Where the points from `first` on stop falling in first's column (x ascends,
+// so a column's points are one run). Columns hold from one point to many
+// thousands, so the search gallops out from `first` rather than bisecting all
+// that is left: it stays near the memory just read.
+template <class ColumnOf>
+std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, const ColumnOf &column_of)
+{
+    const int column = column_of(points[first].x());
+    const auto in_column = [&](const QPointF &point) { return column_of(point.x()) == column; };
+    std::size_t inside = first;
+    std::size_t step = 1;
+    while (step < points.size() - inside && in_column(points[inside + step])) {
+        inside += step;
+        step *= 2;
+    }
+    const std::size_t outside = std::min(points.size(), inside + step);
+    return static_cast<std::size_t>(
+        std::partition_point(points.begin() + inside + 1, points.begin() + outside, in_column) - points.begin());
+}
+
+// The column of points [first, past), picking the same lowest and highest as
+// a scan from first to last that moves only on a strictly lower or higher y.
+Column column_between(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
+                      std::size_t past)
+{
+    Column column{first, first, first, past - 1};
+    double lowest_y = points[first].y();
+    double highest_y = lowest_y;
+    const auto take = [&](std::size_t lowest, double low, std::size_t highest, double high) {
+        if (low < lowest_y) {
+            column.lowest = lowest;
+            lowest_y = low;
+        }
+        if (high > highest_y) {
+            column.highest = highest;
+            highest_y = high;
+        }
+    };
+    const auto take_point = [&](std::size_t index) {
+        const double y = points[index].y();
+        take(index, y, index, y);
+    };
+
+    constexpr std::size_t block_size = BlockExtremes::block_size;
+    std::size_t at = first + 1;
+    const std::size_t first_boundary = std::min(past, (at + block_size - 1) / block_size * block_size);
+    for (; at < first_boundary; ++at)
+        take_point(at);
+    for (; at + block_size <= past; at += block_size) {
+        const BlockExtremes::Block &block = blocks.block(at / block_size);
+        take(block.lowest, block.lowest_y, block.highest, block.highest_y);
+    }
+    for (; at < past; ++at)
+        take_point(at);
+    return column;
+}
+
 }  // namespace
 
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns)
+QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns)
 {
+    Q_ASSERT(blocks.count() == points.size());
     QList<QPointF> kept;
     if (points.empty())
         return kept;
@@ -39,23 +122,18 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int colu
     };
 
     kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(points.size()), 4 * qsizetype{columns}));
-    int current = column_of(left);
-    Column column{0, 0, 0, 0};
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const QPointF &point = points[i];
-        const int next = column_of(point.x());
-        if (next != current) {
-            keep(column, points, kept);
-            current = next;
-            column = Column{i, i, i, i};
-            continue;
-        }
-        column.last = i;
-        if (point.y() < points[column.lowest].y())
-            column.lowest = i;
-        if (point.y() > points[column.highest].y())
-            column.highest = i;
+    for (std::size_t first = 0; first < points.size();) {
+        const std::size_t past = end_of_column(points, first, column_of);
+        keep(column_between(points, blocks, first, past), points, kept);
+        first = past;
     }
-    keep(column, points, kept);
     return kept;
+}
+
+QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns)
+{
+    BlockExtremes blocks;
+    for (const QPointF &point : points)
+        blocks.add(point.y());
+    return reduce_to_pixel_columns(points, blocks, columns);
 }

@@ -3,7 +3,41 @@
 #include <QList>
 #include <QPointF>
 
+#include <cstddef>
 #include <span>
+#include <vector>
+
+// The lowest and highest of each block of `block_size` consecutive values, kept
+// as values are added (amortised O(1) each). They exist so that a pixel column
+// holding thousands of points is searched block by block, not point by point.
+// Of equal values a block keeps the first; a NaN is never a block's lowest or
+// highest unless the whole block is NaN, as a plain scan would never pick one.
+class BlockExtremes {
+public:
+    // A column is scanned point by point only up to its first and from its
+    // last block boundary: at most 2 * 63 points, plus one visit per whole
+    // block. For two million points in a few hundred to a few thousand
+    // columns both terms stay in the hundreds per column; of 32 to 256, 64
+    // reduced fastest.
+    static constexpr std::size_t block_size = 64;
+
+    struct Block {
+        std::size_t lowest;  // index among all values added
+        double lowest_y;
+        std::size_t highest;
+        double highest_y;
+    };
+
+    void clear();
+    void add(double y);
+    std::size_t count() const { return count_; }
+    // Block `index` holds values [index * block_size, (index + 1) * block_size).
+    const Block &block(std::size_t index) const { return blocks_[index]; }
+
+private:
+    std::vector<Block> blocks_;
+    std::size_t count_ = 0;
+};
 
 // What of a line `columns` pixels wide the pixels can show, so that millions
 // of points draw as fast as a few thousand and look the same: the x range from
@@ -11,6 +45,17 @@
 // column's points only the first, the lowest, the highest and the last are
 // kept, in their original order (a column's line spans its lowest to highest
 // point and enters and leaves it where the kept first and last points are).
+// Of equal y the first point is the lowest or highest; a column starting with
+// a NaN y keeps it as both.
 // Points must come in ascending x; columns below 1 count as 1.
 // Ex: {(0,1) (1,5) (2,-3) (3,2) (4,0)} in 1 column -> {(0,1) (1,5) (2,-3) (4,0)}
+//
+// `blocks` must hold the y of exactly `points`, in order. Each column costs a
+// search for its end (logarithmic in its points, near the memory just read),
+// at most 2 * block_size points at its ends and one visit per whole block
+// between: two million points in 640 columns take ~100 000 visits, not 2 000 000.
+QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns);
+
+// The same for points not kept with their block extremes: one pass over them
+// to build those first, so O(points).
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns);

@@ -87,7 +87,7 @@ void TChart::Redraw()
     x_axis_->setRange(x_low, x_high);
     y_axis_->setRange(y_low, y_high);
     drawn_columns_ = pixelColumns();
-    line_->replace(reduce_to_pixel_columns(series_->Points(), drawn_columns_));
+    line_->replace(reduce_to_pixel_columns(series_->Points(), series_->block_extremes_, drawn_columns_));
 }
 
 QList<QPointF> TChart::DrawnPoints() const

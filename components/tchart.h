@@ -16,9 +16,10 @@ class TLineSeries;
 //
 // The series is drawn when its points or the plot area's width changed, on the
 // next turn of the event loop or at Redraw(): its points are reduced to each
-// pixel column's first, lowest, highest and last (reduce_to_pixel_columns)
-// and handed to the chart in one go, so two million points draw about as fast
-// as two thousand and the line looks the same.
+// pixel column's first, lowest, highest and last (reduce_to_pixel_columns,
+// from the series' block extremes: a cost per column, not per point) and
+// handed to the chart in one go, so two million points cost about what those
+// few points per column cost to draw, and the line looks the same.
 class TChart : public QChartView {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)

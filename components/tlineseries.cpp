@@ -13,6 +13,7 @@ TLineSeries::TLineSeries(TChart *chart)
 void TLineSeries::Clear()
 {
     points_.clear();
+    block_extremes_.clear();
     markStale();
 }
 
@@ -28,6 +29,7 @@ void TLineSeries::AddXY(double x, double y)
         max_y_ = std::max(max_y_, y);
     }
     points_.emplace_back(x, y);
+    block_extremes_.add(y);
     markStale();
 }
 

@@ -5,12 +5,16 @@
 
 #include <vector>
 
+#include "components/pixel_columns.h"
+
 class TChart;
 
 // The one line of a TChart, owned by it. Adding a point only stores it
 // (amortised O(1)); the chart draws the stored points later, on the next turn
 // of the event loop or on TChart::Redraw, reduced to what its pixels can show.
-// Points are expected in ascending x.
+// Points are expected in ascending x. Alongside them the series keeps each
+// block's lowest and highest point, so that reducing costs per pixel column
+// rather than per point.
 class TLineSeries : public QObject {
     Q_OBJECT
 
@@ -34,6 +38,7 @@ private:
 
     TChart *chart_;
     std::vector<QPointF> points_;
+    BlockExtremes block_extremes_;  // of points_' y, always in step with them
     double min_x_ = 0;
     double max_x_ = 0;
     double min_y_ = 0;

@@ -3,7 +3,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -40,6 +44,90 @@ Extremes extremes_of(const Points &points)
     return {lowest->y(), highest->y()};
 }
 
+// The reduction spelled out point by point: a point's column is its distance
+// from the first x times columns per x (the same arithmetic as the chart's, so
+// a point on a boundary lands where the chart puts it), truncated and kept
+// within the last column; each run of one column keeps its first point, its
+// first lowest and first highest (a NaN never replaces them) and its last.
+QList<QPointF> plain_reduction(const std::vector<QPointF> &points, int columns)
+{
+    QList<QPointF> kept;
+    if (points.empty())
+        return kept;
+    const double left = points.front().x();
+    const double width = points.back().x() - left;
+    const double columns_per_x = width > 0 ? columns / width : 0;
+    const auto column_of = [&](const QPointF &point) {
+        return static_cast<int>(std::clamp((point.x() - left) * columns_per_x, 0.0, columns - 1.0));
+    };
+    std::size_t first = 0;
+    while (first < points.size()) {
+        std::size_t past = first + 1;
+        while (past < points.size() && column_of(points[past]) == column_of(points[first]))
+            ++past;
+        std::size_t lowest = first;
+        std::size_t highest = first;
+        for (std::size_t i = first + 1; i < past; ++i) {
+            if (points[i].y() < points[lowest].y())
+                lowest = i;
+            if (points[i].y() > points[highest].y())
+                highest = i;
+        }
+        std::vector<std::size_t> picked{first, lowest, highest, past - 1};
+        std::sort(picked.begin(), picked.end());
+        picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+        for (std::size_t i : picked)
+            kept.append(points[i]);
+        first = past;
+    }
+    return kept;
+}
+
+// Empty when both lists hold bit for bit the same points; else the first
+// difference. QPointF's == forgives small differences, which could hide a
+// neighbouring point picked in place of the right one.
+QString first_difference(const QList<QPointF> &actual, const QList<QPointF> &expected)
+{
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+        if (!same(actual[i].x(), expected[i].x()) || !same(actual[i].y(), expected[i].y()))
+            return QStringLiteral("point %1 is (%2, %3), expected (%4, %5)")
+                .arg(i)
+                .arg(actual[i].x(), 0, 'g', 17)
+                .arg(actual[i].y(), 0, 'g', 17)
+                .arg(expected[i].x(), 0, 'g', 17)
+                .arg(expected[i].y(), 0, 'g', 17);
+    }
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 points, expected %2").arg(actual.size()).arg(expected.size());
+    return {};
+}
+
+struct Shape {
+    const char *name;
+    QPointF (*point)(int i, int count);
+};
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// Lines whose columns each hold from none to thousands of points, with their
+// lowest and highest anywhere: at a column's ends, inside whole blocks, tied.
+const Shape shapes[] = {
+    {"rising", [](int i, int) { return QPointF(2012 + i, i * 0.5); }},
+    {"falling", [](int i, int) { return QPointF(2012 + i, -i * 0.5); }},
+    {"wavering", [](int i, int) { return QPointF(2012 + i, std::sin(i * 0.05) * 1000 + (i * 37 % 101)); }},
+    {"flat, all tied", [](int i, int) { return QPointF(2012 + i, 3); }},
+    {"steps, extremes tied again and again", [](int i, int) { return QPointF(2012 + i, i % 5); }},
+    {"NaN opening every block and some columns",
+     [](int i, int) { return QPointF(2012 + i, i % 64 == 0 || i % 23 == 0 ? nan : std::sin(i * 0.1) * 10 + i % 3); }},
+    {"crowding one column",
+     [](int i, int count) { return QPointF(i == count - 1 ? 1 : i * 1e-6, std::cos(i * 0.3) * (i % 9)); }},
+    {"spreading out, dense columns then empty ones",
+     [](int i, int) { return QPointF(double(i) * i, std::sin(i * 0.02) + (i % 11 == 0 ? 2 : 0)); }},
+};
+
 }  // namespace
 
 class LineChartTest : public QObject {
@@ -49,6 +137,9 @@ private slots:
     void count_is_the_true_number_of_points_added();
     void reduction_keeps_each_columns_first_last_lowest_and_highest_data();
     void reduction_keeps_each_columns_first_last_lowest_and_highest();
+    void reduction_picks_the_very_points_a_plain_scan_picks_data();
+    void reduction_picks_the_very_points_a_plain_scan_picks();
+    void the_chart_draws_the_plain_reduction_of_its_points_also_after_a_refill();
     void two_million_points_draw_with_the_datas_extremes_and_bounds();
     void the_chart_redraws_by_itself_after_its_points_change();
 };
@@ -126,6 +217,59 @@ void LineChartTest::reduction_keeps_each_columns_first_last_lowest_and_highest()
         const Extremes data = extremes_of(column);
         QCOMPARE(drawn.lowest, data.lowest);
         QCOMPARE(drawn.highest, data.highest);
+    }
+}
+
+void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("columns");
+    // Counts around and between multiples of the block size (64); fewer points
+    // than columns; columns of a few points and of thousands.
+    for (int shape = 0; shape < int(std::size(shapes)); ++shape)
+        for (int count : {1, 2, 63, 64, 65, 3200, 3201, 100'000})
+            for (int columns : {1, 7, 640})
+                QTest::addRow("%s, %d points, %d columns", shapes[shape].name, count, columns)
+                    << shape << count << columns;
+}
+
+void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks()
+{
+    QFETCH(int, shape);
+    QFETCH(int, count);
+    QFETCH(int, columns);
+    std::vector<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(shapes[shape].point(i, count));
+
+    const QString difference =
+        first_difference(reduce_to_pixel_columns(points, columns), plain_reduction(points, columns));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void LineChartTest::the_chart_draws_the_plain_reduction_of_its_points_also_after_a_refill()
+{
+    TChart chart;
+    chart.resize(800, 500);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    TLineSeries *series = chart.Series();
+    const auto columns = [&] {
+        return static_cast<int>(std::ceil(chart.chart()->plotArea().width() * chart.devicePixelRatioF()));
+    };
+    // Wavering, then steps of tied extremes: shorter and of another shape, so
+    // block extremes left over from the first fill would pick wrong points.
+    for (const auto &[shape, count] : {std::pair{2, 300'000}, std::pair{4, 100'000}}) {
+        series->Clear();
+        for (int i = 0; i < count; ++i) {
+            const QPointF point = shapes[shape].point(i, count);
+            series->AddXY(point.x(), point.y());
+        }
+        chart.Redraw();
+        const QString difference =
+            first_difference(chart.DrawnPoints(), plain_reduction(series->Points(), columns()));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(shapes[shape].name, difference)));
     }
 }
 
