@@ -39,7 +39,7 @@ std::vector<long double> exponent_form_sums() {
     return sums;
 }
 
-void ours_text(benchmark::State& state, std::vector<long double> (*values)()) {
+void ours_text(benchmark::State &state, std::vector<long double> (*values)()) {
     const auto sums = values();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -49,7 +49,7 @@ void ours_text(benchmark::State& state, std::vector<long double> (*values)()) {
     }
 }
 
-void snprintf_text(benchmark::State& state, std::vector<long double> (*values)()) {
+void snprintf_text(benchmark::State &state, std::vector<long double> (*values)()) {
     const auto sums = values();
     std::size_t i = 0;
     char text[5000];
@@ -82,7 +82,7 @@ std::vector<std::string> long_texts() {
     return texts;
 }
 
-void ours_read(benchmark::State& state, std::vector<std::string> (*make)()) {
+void ours_read(benchmark::State &state, std::vector<std::string> (*make)()) {
     const auto texts = make();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -91,7 +91,7 @@ void ours_read(benchmark::State& state, std::vector<std::string> (*make)()) {
     }
 }
 
-void strtold_read(benchmark::State& state, std::vector<std::string> (*make)()) {
+void strtold_read(benchmark::State &state, std::vector<std::string> (*make)()) {
     const auto texts = make();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -107,12 +107,13 @@ BENCHMARK_CAPTURE(strtold_read, long, long_texts);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return bench::run_with_ratios(argc, argv, {
-        {"ours_text/small", "snprintf_text/small", 0.2},
-        {"ours_text/default_run", "snprintf_text/default_run", 0.2},
-        {"ours_text/exponent_form", "snprintf_text/exponent_form", 0.2},
-        {"ours_read/short", "strtold_read/short", 0.5},
-        {"ours_read/long", "strtold_read/long", 0.5},
-    });
+int main(int argc, char **argv) {
+    return bench::run_with_ratios(argc, argv,
+                                  {
+                                      {"ours_text/small", "snprintf_text/small", 0.2},
+                                      {"ours_text/default_run", "snprintf_text/default_run", 0.2},
+                                      {"ours_text/exponent_form", "snprintf_text/exponent_form", 0.2},
+                                      {"ours_read/short", "strtold_read/short", 0.5},
+                                      {"ours_read/long", "strtold_read/long", 0.5},
+                                  });
 }

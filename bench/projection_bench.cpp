@@ -16,7 +16,8 @@ namespace {
 constexpr number_text::DecimalSeparator point('.');
 
 // The arithmetic alone: no storage, no checks, no texts. The floor.
-void bare_loop(benchmark::State& state, long double start, long double rate, long double inflation, std::int32_t years) {
+void bare_loop(benchmark::State &state, long double start, long double rate, long double inflation,
+               std::int32_t years) {
     number_text::ExtendedEnvironment environment;
     const projection::YearlyRates rates{rate, inflation, true};
     for (auto _ : state) {
@@ -26,7 +27,7 @@ void bare_loop(benchmark::State& state, long double start, long double rate, lon
     }
 }
 
-void run(benchmark::State& state, projection::FieldTexts fields) {
+void run(benchmark::State &state, projection::FieldTexts fields) {
     for (auto _ : state) {
         auto p = projection::Projection::compute(fields, point);
         benchmark::DoNotOptimize(p.point_count());
@@ -48,14 +49,14 @@ BENCHMARK_CAPTURE(bare_loop, long_changing_years, 1E300L, 1, 2, years_until_sett
     ->Unit(benchmark::kMillisecond);
 
 // Peak memory of the command streaming the long-changing run's 1.2 million points.
-void table_command_peak_memory(benchmark::State& state) {
+void table_command_peak_memory(benchmark::State &state) {
     long peak_kib = 0;
     for (auto _ : state) {
         const pid_t child = fork();
         if (child == 0) {
             freopen("/dev/null", "w", stdout);
             execl(MIRTAL_TABLE_PATH, "mirtal-table", "--sum", "1E300", "--years", "2147481636", "--rate", "1",
-                  "--inflation", "2", "--points", static_cast<char*>(nullptr));
+                  "--inflation", "2", "--points", static_cast<char *>(nullptr));
             _exit(127);
         }
         int status = 0;
@@ -69,10 +70,11 @@ BENCHMARK(table_command_peak_memory)->Iterations(1)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return bench::run_with_ratios(argc, argv, {
-        {"run/default_run", "bare_loop/default_years", 1.5},
-        {"run/largest_flat", "run/default_run", 2.0},
-        {"run/long_changing", "bare_loop/long_changing_years", 1.5},
-    });
+int main(int argc, char **argv) {
+    return bench::run_with_ratios(argc, argv,
+                                  {
+                                      {"run/default_run", "bare_loop/default_years", 1.5},
+                                      {"run/largest_flat", "run/default_run", 2.0},
+                                      {"run/long_changing", "bare_loop/long_changing_years", 1.5},
+                                  });
 }

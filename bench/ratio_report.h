@@ -22,8 +22,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::vector<Comparison> comparisons) : comparisons_(std::move(comparisons)) {}
 
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
@@ -31,7 +31,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-58s %8s %8s\n", "comparison (ours / reference)", "ratio", "ceiling");
-        for (const Comparison& c : comparisons_) {
+        for (const Comparison &c : comparisons_) {
             if (!times_.count(c.ours) || !times_.count(c.reference)) continue;
             const double ratio = times_[c.ours] / times_[c.reference];
             std::printf("%-58s %8.3f %8.2f %s\n", (c.ours + " / " + c.reference).c_str(), ratio, c.ceiling,
@@ -44,7 +44,7 @@ private:
     std::map<std::string, double> times_;
 };
 
-inline int run_with_ratios(int argc, char** argv, std::vector<Comparison> comparisons) {
+inline int run_with_ratios(int argc, char **argv, std::vector<Comparison> comparisons) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(std::move(comparisons));
     benchmark::RunSpecifiedBenchmarks(&reporter);

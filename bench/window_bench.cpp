@@ -64,8 +64,7 @@ void open_table_and_chart(benchmark::State &state, Fields fields) {
 }
 
 BENCHMARK_CAPTURE(open_table_and_chart, default_run, {"10000", "1000", "13", "8"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(open_table_and_chart, largest_flat, {"10000", "2147481636", "7", "7"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(open_table_and_chart, largest_flat, {"10000", "2147481636", "7", "7"})->Unit(benchmark::kMillisecond);
 // 1.2 million years change the sum before it settles: each is computed and charted.
 BENCHMARK_CAPTURE(open_table_and_chart, long_changing, {"1E300", "2147481636", "1", "2"})
     ->Unit(benchmark::kMillisecond);
@@ -123,10 +122,11 @@ int main(int argc, char **argv) {
     form = application.CreateForm<TForm1>();
     form->show();
     QApplication::processEvents();
-    return bench::run_with_ratios(argc, argv, {
-        {"open_table_and_chart/largest_flat", "open_table_and_chart/default_run", 2.0},
-        {"open_table_and_chart/long_changing", "open_table_and_chart/default_run", 2.0},
-        {"scroll_to_row/last_of_largest", "scroll_to_row/second", 1.5},
-        {"draw_chart/2000000", "draw_chart/2000", 2.0},
-    });
+    return bench::run_with_ratios(argc, argv,
+                                  {
+                                      {"open_table_and_chart/largest_flat", "open_table_and_chart/default_run", 2.0},
+                                      {"open_table_and_chart/long_changing", "open_table_and_chart/default_run", 2.0},
+                                      {"scroll_to_row/last_of_largest", "scroll_to_row/second", 1.5},
+                                      {"draw_chart/2000000", "draw_chart/2000", 2.0},
+                                  });
 }

@@ -13,11 +13,9 @@ namespace components {
 // or ')' does not.
 // Ex: "Сумма не задана" -> "Сумма не задана.";  "Готово." -> "Готово.";
 //     "Ошибка (код 5)" -> "Ошибка (код 5)";  "" -> ""
-inline std::string error_report_text(std::string_view message)
-{
+inline std::string error_report_text(std::string_view message) {
     std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
     return text;
 }
 

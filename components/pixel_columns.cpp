@@ -4,14 +4,12 @@
 #include <array>
 #include <cmath>
 
-void BlockExtremes::clear()
-{
+void BlockExtremes::clear() {
     blocks_.clear();
     count_ = 0;
 }
 
-void BlockExtremes::add(double y)
-{
+void BlockExtremes::add(double y) {
     const std::size_t index = count_++;
     if (index % block_size == 0) {
         blocks_.push_back({index, y, index, y});
@@ -39,13 +37,11 @@ struct Column {
     std::size_t last;
 };
 
-void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> &kept)
-{
+void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> &kept) {
     std::array<std::size_t, 4> indexes{column.first, column.lowest, column.highest, column.last};
     std::sort(indexes.begin(), indexes.end());
     const auto end = std::unique(indexes.begin(), indexes.end());
-    for (auto index = indexes.begin(); index != end; ++index)
-        kept.append(points[*index]);
+    for (auto index = indexes.begin(); index != end; ++index) kept.append(points[*index]);
 }
 
 // Where the points from `first` on stop falling in first's column (x ascends,
@@ -53,8 +49,7 @@ void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> 
 // thousands, so the search gallops out from `first` rather than bisecting all
 // that is left: it stays near the memory just read.
 template <class ColumnOf>
-std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, const ColumnOf &column_of)
-{
+std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, const ColumnOf &column_of) {
     const int column = column_of(points[first].x());
     const auto in_column = [&](const QPointF &point) { return column_of(point.x()) == column; };
     std::size_t inside = first;
@@ -71,8 +66,7 @@ std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, co
 // The column of points [first, past), picking the same lowest and highest as
 // a scan from first to last that moves only on a strictly lower or higher y.
 Column column_between(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
-                      std::size_t past)
-{
+                      std::size_t past) {
     Column column{first, first, first, past - 1};
     double lowest_y = points[first].y();
     double highest_y = lowest_y;
@@ -94,25 +88,21 @@ Column column_between(std::span<const QPointF> points, const BlockExtremes &bloc
     constexpr std::size_t block_size = BlockExtremes::block_size;
     std::size_t at = first + 1;
     const std::size_t first_boundary = std::min(past, (at + block_size - 1) / block_size * block_size);
-    for (; at < first_boundary; ++at)
-        take_point(at);
+    for (; at < first_boundary; ++at) take_point(at);
     for (; at + block_size <= past; at += block_size) {
         const BlockExtremes::Block &block = blocks.block(at / block_size);
         take(block.lowest, block.lowest_y, block.highest, block.highest_y);
     }
-    for (; at < past; ++at)
-        take_point(at);
+    for (; at < past; ++at) take_point(at);
     return column;
 }
 
 }  // namespace
 
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns)
-{
+QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns) {
     Q_ASSERT(blocks.count() == points.size());
     QList<QPointF> kept;
-    if (points.empty())
-        return kept;
+    if (points.empty()) return kept;
     columns = std::max(columns, 1);
     const double left = points.front().x();
     const double width = points.back().x() - left;
@@ -130,10 +120,8 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const Bl
     return kept;
 }
 
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns)
-{
+QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns) {
     BlockExtremes blocks;
-    for (const QPointF &point : points)
-        blocks.add(point.y());
+    for (const QPointF &point : points) blocks.add(point.y());
     return reduce_to_pixel_columns(points, blocks, columns);
 }

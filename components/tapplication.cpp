@@ -10,14 +10,12 @@
 
 namespace {
 
-QString report_text(const std::exception &error)
-{
+QString report_text(const std::exception &error) {
     const auto *whole = dynamic_cast<const MessageError *>(&error);
     return QString::fromStdString(components::error_report_text(whole ? whole->message() : error.what()));
 }
 
-void show_report(TApplication *application, const QString &caption, const std::exception &error)
-{
+void show_report(TApplication *application, const QString &caption, const std::exception &error) {
     QMessageBox report(QMessageBox::Critical, caption, report_text(error), QMessageBox::Ok,
                        QApplication::activeWindow());
     if (application) {
@@ -29,10 +27,7 @@ void show_report(TApplication *application, const QString &caption, const std::e
 
 }  // namespace
 
-TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
-    , title_(applicationName())
-{
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), title_(applicationName()) {
     // Qt's own texts, such as the fields' context menu, in the user's language.
     auto *translator = new QTranslator(this);
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -40,18 +35,11 @@ TApplication::TApplication(int &argc, char **argv)
         installTranslator(translator);
 }
 
-QString TApplication::Title() const
-{
-    return title_;
-}
+QString TApplication::Title() const { return title_; }
 
-void TApplication::setTitle(const QString &title)
-{
-    title_ = title;
-}
+void TApplication::setTitle(const QString &title) { title_ = title; }
 
-bool TApplication::guard(const std::function<void()> &handler)
-{
+bool TApplication::guard(const std::function<void()> &handler) {
     try {
         handler();
         return true;
@@ -64,13 +52,9 @@ bool TApplication::guard(const std::function<void()> &handler)
     }
 }
 
-void TApplication::ShowException(const std::exception &error)
-{
-    show_report(this, title_, error);
-}
+void TApplication::ShowException(const std::exception &error) { show_report(this, title_, error); }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
-{
+bool TApplication::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {

@@ -19,10 +19,7 @@ class QMessageBox;
 class MessageError : public std::runtime_error {
 public:
     explicit MessageError(const std::string &message)
-        : std::runtime_error(message)
-        , message_(std::make_shared<const std::string>(message))
-    {
-    }
+        : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
     const std::string &message() const { return *message_; }
 
 private:

@@ -2,13 +2,10 @@
 
 #include "components/tapplication.h"
 
-TButton::TButton(QWidget *parent)
-    : QPushButton(parent)
-{
+TButton::TButton(QWidget *parent) : QPushButton(parent) {
     connect(this, &QAbstractButton::clicked, this, &TButton::raiseClick);
 }
 
-void TButton::raiseClick()
-{
+void TButton::raiseClick() {
     TApplication::guard([this] { emit Click(); });
 }

@@ -16,22 +16,19 @@ namespace {
 // An axis cannot span nothing: a single value gets this much room either side.
 constexpr double single_value_margin = 1;
 
-std::pair<double, double> axis_range(double low, double high)
-{
-    if (low < high)
-        return {low, high};
+std::pair<double, double> axis_range(double low, double high) {
+    if (low < high) return {low, high};
     return {low - single_value_margin, high + single_value_margin};
 }
 
 }  // namespace
 
 TChart::TChart(QWidget *parent)
-    : QChartView(parent)
-    , line_(new QLineSeries)
-    , x_axis_(new QValueAxis)
-    , y_axis_(new QValueAxis)
-    , series_(new TLineSeries(this))
-{
+    : QChartView(parent),
+      line_(new QLineSeries),
+      x_axis_(new QValueAxis),
+      y_axis_(new QValueAxis),
+      series_(new TLineSeries(this)) {
     QChart *plot = chart();
     plot->setBackgroundBrush(Qt::white);
     plot->setPlotAreaBackgroundVisible(false);
@@ -50,31 +47,17 @@ TChart::TChart(QWidget *parent)
     connect(plot, &QChart::plotAreaChanged, this, &TChart::plotAreaChanged);
 }
 
-QString TChart::title() const
-{
-    return chart()->title();
-}
+QString TChart::title() const { return chart()->title(); }
 
-void TChart::setTitle(const QString &title)
-{
-    chart()->setTitle(title);
-}
+void TChart::setTitle(const QString &title) { chart()->setTitle(title); }
 
-QColor TChart::seriesColor() const
-{
-    return line_->color();
-}
+QColor TChart::seriesColor() const { return line_->color(); }
 
-void TChart::setSeriesColor(const QColor &color)
-{
-    line_->setColor(color);
-}
+void TChart::setSeriesColor(const QColor &color) { line_->setColor(color); }
 
-void TChart::Redraw()
-{
+void TChart::Redraw() {
     redraw_scheduled_ = false;
-    if (series_->drawn_)
-        return;
+    if (series_->drawn_) return;
     series_->drawn_ = true;
     if (series_->Count() == 0) {
         x_axis_->setRange(0, 1);
@@ -90,30 +73,22 @@ void TChart::Redraw()
     line_->replace(reduce_to_pixel_columns(series_->Points(), series_->block_extremes_, drawn_columns_));
 }
 
-QList<QPointF> TChart::DrawnPoints() const
-{
-    return line_->points();
-}
+QList<QPointF> TChart::DrawnPoints() const { return line_->points(); }
 
-void TChart::scheduleRedraw()
-{
+void TChart::scheduleRedraw() {
     if (!redraw_scheduled_) {
         redraw_scheduled_ = true;
         QTimer::singleShot(0, this, &TChart::Redraw);
     }
 }
 
-void TChart::plotAreaChanged()
-{
-    if (series_->Count() > 0 && pixelColumns() != drawn_columns_)
-        series_->markStale();
+void TChart::plotAreaChanged() {
+    if (series_->Count() > 0 && pixelColumns() != drawn_columns_) series_->markStale();
 }
 
-int TChart::pixelColumns() const
-{
+int TChart::pixelColumns() const {
     // Before the first layout the plot area is empty; the view's width will do until then.
     double width = chart()->plotArea().width();
-    if (width < 1)
-        width = std::max(1, this->width());
+    if (width < 1) width = std::max(1, this->width());
     return static_cast<int>(std::ceil(width * devicePixelRatioF()));
 }

@@ -2,13 +2,10 @@
 
 #include "components/tapplication.h"
 
-TCheckBox::TCheckBox(QWidget *parent)
-    : QCheckBox(parent)
-{
+TCheckBox::TCheckBox(QWidget *parent) : QCheckBox(parent) {
     connect(this, &QAbstractButton::toggled, this, &TCheckBox::raiseClick);
 }
 
-void TCheckBox::raiseClick()
-{
+void TCheckBox::raiseClick() {
     TApplication::guard([this] { emit Click(); });
 }

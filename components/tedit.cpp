@@ -14,27 +14,18 @@ constexpr char32_t first_control_letter = 1;  // Ctrl+A
 constexpr char32_t last_control_letter = 26;  // Ctrl+Z
 
 // C0 and C1 control codes and DEL type nothing visible.
-bool printable(char32_t c)
-{
-    return c >= 0x20 && !(c >= 0x7F && c < 0xA0);
-}
+bool printable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0); }
 
-QString text_of(char32_t c)
-{
-    return QString::fromUcs4(&c, 1);
-}
+QString text_of(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 }  // namespace
 
-TEdit::TEdit(QWidget *parent)
-    : QLineEdit(parent)
-{
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &TEdit::raiseChange);
 }
 
-std::u32string TEdit::typedCharacters(const QKeyEvent &event)
-{
+std::u32string TEdit::typedCharacters(const QKeyEvent &event) {
     switch (event.key()) {
     case Qt::Key_Backspace:
         return {backspace_key};
@@ -56,14 +47,12 @@ std::u32string TEdit::typedCharacters(const QKeyEvent &event)
     }
     std::u32string typed;
     for (const char32_t c : event.text().toUcs4()) {
-        if (printable(c))
-            typed += c;
+        if (printable(c)) typed += c;
     }
     return typed;
 }
 
-void TEdit::keyPressEvent(QKeyEvent *event)
-{
+void TEdit::keyPressEvent(QKeyEvent *event) {
     const std::u32string typed = typedCharacters(*event);
     if (typed.empty()) {
         QLineEdit::keyPressEvent(event);
@@ -72,10 +61,8 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     std::u32string kept;
     for (const char32_t c : typed) {
         char32_t key = c;
-        if (!offer(key))
-            break;
-        if (key != 0)
-            kept += key;
+        if (!offer(key)) break;
+        if (key != 0) kept += key;
     }
     if (kept == typed) {
         // Untouched: the key's own event keeps every detail of its usual effect.
@@ -83,12 +70,10 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    for (const char32_t c : kept)
-        type(c);
+    for (const char32_t c : kept) type(c);
 }
 
-void TEdit::inputMethodEvent(QInputMethodEvent *event)
-{
+void TEdit::inputMethodEvent(QInputMethodEvent *event) {
     if (event->commitString().isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
@@ -96,28 +81,23 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     QString kept;
     for (const char32_t c : event->commitString().toUcs4()) {
         char32_t key = c;
-        if (!offer(key))
-            break;
-        if (printable(key))
-            kept += text_of(key);
+        if (!offer(key)) break;
+        if (printable(key)) kept += text_of(key);
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
 }
 
-void TEdit::raiseChange()
-{
+void TEdit::raiseChange() {
     TApplication::guard([this] { emit Change(); });
 }
 
-bool TEdit::offer(char32_t &key)
-{
+bool TEdit::offer(char32_t &key) {
     return TApplication::guard([this, &key] { emit KeyPress(key); });
 }
 
-void TEdit::type(char32_t character)
-{
+void TEdit::type(char32_t character) {
     int key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     if (character == backspace_key) {

@@ -1,6 +1,3 @@
 #include "components/tlabel.h"
 
-TLabel::TLabel(QWidget *parent)
-    : QLabel(parent)
-{
-}
+TLabel::TLabel(QWidget *parent) : QLabel(parent) {}

@@ -4,21 +4,15 @@
 
 #include "components/tchart.h"
 
-TLineSeries::TLineSeries(TChart *chart)
-    : QObject(chart)
-    , chart_(chart)
-{
-}
+TLineSeries::TLineSeries(TChart *chart) : QObject(chart), chart_(chart) {}
 
-void TLineSeries::Clear()
-{
+void TLineSeries::Clear() {
     points_.clear();
     block_extremes_.clear();
     markStale();
 }
 
-void TLineSeries::AddXY(double x, double y)
-{
+void TLineSeries::AddXY(double x, double y) {
     if (points_.empty()) {
         min_x_ = max_x_ = x;
         min_y_ = max_y_ = y;
@@ -33,8 +27,7 @@ void TLineSeries::AddXY(double x, double y)
     markStale();
 }
 
-void TLineSeries::markStale()
-{
+void TLineSeries::markStale() {
     if (drawn_) {
         drawn_ = false;
         chart_->scheduleRedraw();

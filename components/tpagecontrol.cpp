@@ -1,6 +1,3 @@
 #include "components/tpagecontrol.h"
 
-TPageControl::TPageControl(QWidget *parent)
-    : QTabWidget(parent)
-{
-}
+TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent) {}

@@ -1,7 +1,3 @@
 #include "components/tpanel.h"
 
-TPanel::TPanel(QWidget *parent)
-    : QFrame(parent)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-}
+TPanel::TPanel(QWidget *parent) : QFrame(parent) { setFrameStyle(QFrame::Panel | QFrame::Raised); }

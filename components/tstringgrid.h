@@ -115,7 +115,7 @@ private:
     int rowTop(qint64 row) const;  // viewport y of a row in view
     qint64 rowAt(int y) const;     // -1 below the last row
     int colLeft(int col) const;
-    int colAt(int x) const;        // -1 right of the last column
+    int colAt(int x) const;  // -1 right of the last column
     void updateScrollBars();
     void scrollToCurrent();
     void paintRow(QPainter &painter, qint64 row, int top) const;

@@ -1,6 +1,3 @@
 #include "components/ttabsheet.h"
 
-TTabSheet::TTabSheet(QWidget *parent)
-    : QWidget(parent)
-{
-}
+TTabSheet::TTabSheet(QWidget *parent) : QWidget(parent) {}

@@ -10,19 +10,19 @@
 
 namespace fuzz {
 
-#define FUZZ_CHECK(condition)                                                                       \
-    do {                                                                                            \
-        if (!(condition)) {                                                                         \
+#define FUZZ_CHECK(condition)                                                                     \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
             std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                           \
-        }                                                                                           \
+            std::abort();                                                                         \
+        }                                                                                         \
     } while (0)
 
 // Runs `work` with the x87 rounding and precision control taken from `bits`
 // (exceptions stay masked, so the harness itself never traps), then puts the
 // unit back as the process had it.
 template <typename Work>
-auto under_control_bits(std::uint8_t bits, Work&& work) {
+auto under_control_bits(std::uint8_t bits, Work &&work) {
     std::uint16_t saved;
     asm volatile("fnstcw %0" : "=m"(saved));
     // Bits 8-9 precision control, 10-11 rounding control; 0x3F masks every exception.

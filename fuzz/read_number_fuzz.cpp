@@ -21,15 +21,15 @@ using number_text::DecimalSeparator;
 
 bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
-bool same_reading(const DecimalReading& a, const DecimalReading& b) {
+bool same_reading(const DecimalReading &a, const DecimalReading &b) {
     return a.status == b.status && (a.status == DecimalReading::Status::malformed || same_bits(a.value, b.value));
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const auto mode = static_cast<std::uint8_t>(bytes[0]);
     std::string_view rest = bytes.substr(1);
     DecimalSeparator separator;
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The caller's rounding and precision change nothing.
-    const DecimalReading hostile = fuzz::under_control_bits(mode, [&] { return number_text::read_decimal(text, separator); });
+    const DecimalReading hostile =
+        fuzz::under_control_bits(mode, [&] { return number_text::read_decimal(text, separator); });
     FUZZ_CHECK(same_reading(hostile, decimal));
 
     if (decimal.status != DecimalReading::Status::malformed) {
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (separator.text().find_first_of("eE") == std::string_view::npos) {
         std::string upper = text;
-        for (char& c : upper)
+        for (char &c : upper)
             if (c == 'e') c = 'E';
         FUZZ_CHECK(same_reading(number_text::read_decimal(upper, separator), decimal));
     }

@@ -34,12 +34,12 @@ struct Printed {
     std::string out, err;
 };
 
-Printed run_table(const std::vector<std::string_view>& arguments, DecimalSeparator separator) {
-    char* out_buffer = nullptr;
-    char* err_buffer = nullptr;
+Printed run_table(const std::vector<std::string_view> &arguments, DecimalSeparator separator) {
+    char *out_buffer = nullptr;
+    char *err_buffer = nullptr;
     std::size_t out_size = 0, err_size = 0;
-    std::FILE* out = open_memstream(&out_buffer, &out_size);
-    std::FILE* err = open_memstream(&err_buffer, &err_size);
+    std::FILE *out = open_memstream(&out_buffer, &out_size);
+    std::FILE *err = open_memstream(&err_buffer, &err_size);
     const int status = table_command::run(arguments, separator, out, err);
     std::fclose(out);
     std::fclose(err);
@@ -62,16 +62,17 @@ std::string report_line(std::string_view message) { return components::error_rep
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::vector<std::string_view> fields;
-    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    std::string_view rest(reinterpret_cast<const char *>(data), size);
     for (int i = 0; i < 5; ++i) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         fields.push_back(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     const bool inflation_on = !fields[0].empty() && (fields[0][0] & 1);
-    DecimalSeparator separator = DecimalSeparator::first_character_of(fields[0].empty() ? "" : fields[0].substr(1), ',');
+    DecimalSeparator separator =
+        DecimalSeparator::first_character_of(fields[0].empty() ? "" : fields[0].substr(1), ',');
     if (separator.text() == std::string_view("\0", 1)) separator = DecimalSeparator(',');
     const projection::FieldTexts texts{fields[1], fields[2], fields[3], fields[4], inflation_on};
 
@@ -80,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Projection run = Projection::compute(texts, separator);
 
-    std::vector<std::string_view> arguments{"--decimal-separator", separator.text(), "--sum", texts.start_sum,
-                                            "--years", texts.years, "--rate", texts.rate, "--inflation", texts.inflation};
+    std::vector<std::string_view> arguments{
+        "--decimal-separator", separator.text(), "--sum",    texts.start_sum, "--years",
+        texts.years,           "--rate",         texts.rate, "--inflation",   texts.inflation};
     if (!inflation_on) arguments.push_back("--inflation-off");
     const Printed table = run_table(arguments, DecimalSeparator('.'));
     arguments.push_back("--points");
@@ -151,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int64_t x = 0;
         double y = 0;
         FUZZ_CHECK(std::from_chars(line.data(), line.data() + tab, x).ptr == line.data() + tab);
-        FUZZ_CHECK(std::from_chars(line.data() + tab + 1, line.data() + line.size(), y).ptr == line.data() + line.size());
+        FUZZ_CHECK(std::from_chars(line.data() + tab + 1, line.data() + line.size(), y).ptr ==
+                   line.data() + line.size());
         FUZZ_CHECK(static_cast<double>(x) == p.x && y == p.y);
     }
 

@@ -56,13 +56,14 @@ Shape shape_of(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     unsigned char pattern[16] = {};
     std::memcpy(pattern, data, size < 10 ? size : 10);
     long double value;
     std::memcpy(&value, pattern, sizeof value);
     const std::uint8_t control_bits = size > 10 ? data[10] : 0;
-    const std::string_view rest = size > 11 ? std::string_view(reinterpret_cast<const char*>(data) + 11, size - 11) : "";
+    const std::string_view rest =
+        size > 11 ? std::string_view(reinterpret_cast<const char *>(data) + 11, size - 11) : "";
     const DecimalSeparator separator = DecimalSeparator::first_character_of(rest);
 
     const number_text::SumText text = number_text::two_decimal_text(value, separator);

@@ -32,8 +32,7 @@ QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), s
 }  // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent), Series1((setupUi(this), Chart1->Series())),
-      separator_(number_text::locale_decimal_separator()) {
+    : QWidget(parent), Series1((setupUi(this), Chart1->Series())), separator_(number_text::locale_decimal_separator()) {
     TApplication::guard([this] { FormCreate(); });
 }
 

@@ -18,7 +18,7 @@ public:
     static DecimalSeparator first_character_of(std::string_view text, char fallback = '.');
 
     constexpr std::string_view text() const { return {bytes_, size_}; }
-    friend constexpr bool operator==(const DecimalSeparator&, const DecimalSeparator&) = default;
+    friend constexpr bool operator==(const DecimalSeparator &, const DecimalSeparator &) = default;
 
 private:
     char bytes_[4];

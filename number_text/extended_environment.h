@@ -12,8 +12,8 @@ class ExtendedEnvironment {
 public:
     ExtendedEnvironment();
     ~ExtendedEnvironment();
-    ExtendedEnvironment(const ExtendedEnvironment&) = delete;
-    ExtendedEnvironment& operator=(const ExtendedEnvironment&) = delete;
+    ExtendedEnvironment(const ExtendedEnvironment &) = delete;
+    ExtendedEnvironment &operator=(const ExtendedEnvironment &) = delete;
 
 private:
     std::uint16_t callers_control_word_;

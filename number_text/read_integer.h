@@ -9,7 +9,7 @@ struct IntegerReading {
     bool readable;
     std::int32_t value;  // 0 whenever the text is unreadable
 
-    friend bool operator==(const IntegerReading&, const IntegerReading&) = default;
+    friend bool operator==(const IntegerReading &, const IntegerReading &) = default;
 };
 
 // Leading spaces, an optional sign, then decimal digits to the end of the

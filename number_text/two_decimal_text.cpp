@@ -71,7 +71,7 @@ constexpr char digit_pairs[] =
     "8081828384858687888990919293949596979899";
 
 // value < 10^9, with leading zeros.
-void write_nine_digits(char* out, std::uint32_t value) {
+void write_nine_digits(char *out, std::uint32_t value) {
     out[0] = static_cast<char>('0' + value / 100'000'000);
     value %= 100'000'000;
     for (int i = 7; i > 0; i -= 2) {
@@ -83,7 +83,7 @@ void write_nine_digits(char* out, std::uint32_t value) {
 // Reduces a positive normal magnitude to at most 18 digits: the decimal
 // exponent estimated from the binary one (19728 / 65536 is just under
 // log10 2), one scaling through the power tables, rounding to an integer.
-void find_significant_digits(Digits& digits, long double magnitude, int binary_exponent) {
+void find_significant_digits(Digits &digits, long double magnitude, int binary_exponent) {
     digits.exponent = ((binary_exponent * 19728) >> 16) + 1;
     const long double scaled = scale_by_power_of_ten(magnitude, significant_digits - digits.exponent);
     std::uint64_t n = round_to_integer(scaled);
@@ -101,7 +101,7 @@ void find_significant_digits(Digits& digits, long double magnitude, int binary_e
     std::memcpy(digits.digit, padded + first, static_cast<std::size_t>(digits.count));
 }
 
-void write_fixed(SumText& text, Digits& digits, bool negative, DecimalSeparator separator) {
+void write_fixed(SumText &text, Digits &digits, bool negative, DecimalSeparator separator) {
     digits.cut(digits.exponent + 2);
     if (negative && digits.count > 0) text.append('-');
     if (digits.exponent <= 0) text.append('0');
@@ -113,7 +113,7 @@ void write_fixed(SumText& text, Digits& digits, bool negative, DecimalSeparator 
     text.append(digits.at(digits.exponent + 1));
 }
 
-void write_exponent_form(SumText& text, Digits& digits, bool negative, DecimalSeparator separator) {
+void write_exponent_form(SumText &text, Digits &digits, bool negative, DecimalSeparator separator) {
     digits.cut(exponent_form_digits);
     digits.drop_trailing_zeros();
     if (negative) text.append('-');
@@ -131,7 +131,7 @@ void write_exponent_form(SumText& text, Digits& digits, bool negative, DecimalSe
     std::uint64_t significand;
     std::uint16_t sign_and_exponent;
     std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof sign_and_exponent);
+    std::memcpy(&sign_and_exponent, reinterpret_cast<const char *>(&value) + 8, sizeof sign_and_exponent);
     const bool negative = sign_and_exponent & 0x8000;
     const int exponent_field = sign_and_exponent & 0x7FFF;
     const bool integer_bit = significand >> 63;

@@ -6,7 +6,7 @@
 #include "number_text/integer_text.h"
 
 namespace projection {
-Projection Projection::compute(const FieldTexts& fields, number_text::DecimalSeparator separator) {
+Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator) {
     number_text::ExtendedEnvironment environment;
     Projection projection;
     projection.separator_ = separator;
@@ -16,7 +16,7 @@ Projection Projection::compute(const FieldTexts& fields, number_text::DecimalSep
         projection.failure_ = std::move(reading.failure);
         return projection;
     }
-    const RunInputs& inputs = *reading.inputs;
+    const RunInputs &inputs = *reading.inputs;
     projection.started_ = true;
     projection.years_ = inputs.years;
 

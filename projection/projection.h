@@ -15,7 +15,7 @@ namespace projection {
 struct ChartPoint {
     double x;  // the year
     double y;  // the sum rounded to a double
-    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+    friend bool operator==(const ChartPoint &, const ChartPoint &) = default;
 };
 
 // One run of the projection, held compactly. The run computes every year until
@@ -30,10 +30,10 @@ struct ChartPoint {
 // Ex: sum 100, 3 years, rate 10, inflation 5, on -> sums 100,00 105,00 110,25 115,76; 3 points.
 class Projection {
 public:
-    static Projection compute(const FieldTexts& fields, number_text::DecimalSeparator separator);
+    static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator);
 
     // The message of the error that stopped the run, if one did.
-    const std::optional<std::string>& failure() const { return failure_; }
+    const std::optional<std::string> &failure() const { return failure_; }
     // False when the run stopped before changing anything: its table and chart stay as they were.
     bool started() const { return started_; }
 
@@ -53,7 +53,7 @@ public:
 
     // Every point in order, faster than asking point() for each.
     template <typename OnPoint>
-    void for_each_point(OnPoint&& on_point) const;
+    void for_each_point(OnPoint &&on_point) const;
 
     // The years the run computed: up to the one whose sum repeated the year
     // before's, the one it stopped at, or the last.
@@ -64,11 +64,11 @@ private:
     std::optional<std::string> failure_;
     bool started_ = false;
     std::int32_t years_ = 0;
-    std::int32_t last_year_ = 0;       // the last year whose row was written
-    std::int64_t points_ = 0;          // years 1 .. points_ have a point
+    std::int32_t last_year_ = 0;  // the last year whose row was written
+    std::int64_t points_ = 0;     // years 1 .. points_ have a point
     bool completed_ = false;
     std::int32_t computed_years_ = 0;
-    long double last_sum_ = 0;         // the sum after computed_years_ years, repeated by every later year
+    long double last_sum_ = 0;  // the sum after computed_years_ years, repeated by every later year
     YearlyRates rates_{};
     static constexpr std::int32_t keep_every = 32;
     std::vector<long double> kept_sums_;  // kept_sums_[i] is the sum after i * keep_every years
@@ -76,7 +76,7 @@ private:
 };
 
 template <typename OnPoint>
-void Projection::for_each_point(OnPoint&& on_point) const {
+void Projection::for_each_point(OnPoint &&on_point) const {
     const std::int64_t count = point_count();
     if (count == 0) return;
     number_text::ExtendedEnvironment environment;

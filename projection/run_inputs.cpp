@@ -19,7 +19,7 @@ InputsReading stop(std::string message) { return {std::nullopt, std::move(messag
 
 }  // namespace
 
-InputsReading read_run_inputs(const FieldTexts& fields, number_text::DecimalSeparator separator) {
+InputsReading read_run_inputs(const FieldTexts &fields, number_text::DecimalSeparator separator) {
     using Status = number_text::DecimalReading::Status;
     RunInputs inputs{};
 
@@ -36,7 +36,8 @@ InputsReading read_run_inputs(const FieldTexts& fields, number_text::DecimalSepa
         inputs.years = years.value;
     }
 
-    for (auto [text, percent] : {std::pair{fields.rate, &inputs.rates.rate}, {fields.inflation, &inputs.rates.inflation}}) {
+    for (auto [text, percent] :
+         {std::pair{fields.rate, &inputs.rates.rate}, {fields.inflation, &inputs.rates.inflation}}) {
         const auto reading = number_text::read_decimal(text, separator);
         if (reading.status == Status::malformed) return stop(quoted(text) + " is not a valid floating point value");
         if (reading.status == Status::overflow) return stop(std::string(floating_point_overflow));

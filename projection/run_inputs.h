@@ -40,7 +40,7 @@ struct InputsReading {
 //   the extended range stops it with "Floating point overflow".
 // Ex: {"100", "3", "10", "5"} -> {100, 3, {10, 5, on}};  {"", "", "1", "1"} -> {0, 0, ...}
 //     {"1", "99999999999", ...} -> "'99999999999' is not a valid integer value"
-InputsReading read_run_inputs(const FieldTexts& fields, number_text::DecimalSeparator separator);
+InputsReading read_run_inputs(const FieldTexts &fields, number_text::DecimalSeparator separator);
 
 inline constexpr std::string_view floating_point_overflow = "Floating point overflow";
 

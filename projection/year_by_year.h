@@ -31,7 +31,7 @@ struct YearlyRates {
 // extended operation rounded to nearest (the caller holds ExtendedEnvironment):
 //   on:  a = s * inflation; a = a / 100; b = s - a; c = s * rate; c = c / 100; s = b + c
 //   off: c = s * rate; c = c / 100; s = c + s
-inline long double next_year_sum(long double s, const YearlyRates& rates) {
+inline long double next_year_sum(long double s, const YearlyRates &rates) {
     long double c = s * rates.rate;
     c = c / 100;
     if (!rates.inflation_on) return c + s;
@@ -59,7 +59,7 @@ public:
         overflow,   // "Floating point overflow"
     };
 
-    YearByYear(long double start_sum, std::int32_t years, const YearlyRates& rates)
+    YearByYear(long double start_sum, std::int32_t years, const YearlyRates &rates)
         : rates_(rates), years_(years < 0 ? 0 : years), sum_(start_sum) {
         if (years_ == 0) end_ = End::completed;
     }

@@ -47,7 +47,7 @@ std::optional<RowRange> parse_rows(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     RowRange range{};
-    const auto parse = [](std::string_view part, std::int64_t& value) {
+    const auto parse = [](std::string_view part, std::int64_t &value) {
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         return error == std::errc{} && end == part.data() + part.size() && !part.empty() && value >= 0;
     };
@@ -65,7 +65,7 @@ struct Parsed {
 
 Parsed parse(std::span<const std::string_view> arguments) {
     Parsed parsed;
-    Options& o = parsed.options;
+    Options &o = parsed.options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const auto value = [&]() -> std::optional<std::string_view> {
@@ -109,10 +109,10 @@ Parsed parse(std::span<const std::string_view> arguments) {
 // Collects output in large pieces: a table may have two billion rows.
 class Output {
 public:
-    explicit Output(std::FILE* file) : file_(file) { buffer_.reserve(capacity); }
+    explicit Output(std::FILE *file) : file_(file) { buffer_.reserve(capacity); }
     ~Output() { flush(); }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
 
     void write(std::string_view text) {
         buffer_.append(text);
@@ -126,11 +126,11 @@ public:
 
 private:
     static constexpr std::size_t capacity = 1 << 16;
-    std::FILE* file_;
+    std::FILE *file_;
     std::string buffer_;
 };
 
-void write_row(Output& out, std::int32_t year, std::string_view sum) {
+void write_row(Output &out, std::int32_t year, std::string_view sum) {
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, year).ptr;
     out.write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
@@ -143,7 +143,7 @@ void write_row(Output& out, std::int32_t year, std::string_view sum) {
 // settled in, every row repeats its text, written once.
 class TableRows {
 public:
-    TableRows(Output& out, const Options& options, number_text::DecimalSeparator separator)
+    TableRows(Output &out, const Options &options, number_text::DecimalSeparator separator)
         : out_(out), first_(options.first_row), last_(options.last_row), separator_(separator) {}
 
     bool wanted(std::int64_t row) const { return row >= first_ && row <= last_; }
@@ -180,7 +180,7 @@ public:
     }
 
 private:
-    Output& out_;
+    Output &out_;
     std::int64_t first_, last_;
     number_text::DecimalSeparator separator_;
 };
@@ -189,7 +189,7 @@ private:
 // with a single point shows none.
 class ChartPoints {
 public:
-    explicit ChartPoints(Output& out) : out_(out) {}
+    explicit ChartPoints(Output &out) : out_(out) {}
 
     void add(std::int32_t year_index, long double sum) {
         if (count_++ == 0) {
@@ -210,30 +210,30 @@ private:
     };
     void write(Point point) {
         char text[64];
-        char* end = std::to_chars(text, text + sizeof text, projection::base_year + point.year_index).ptr;
+        char *end = std::to_chars(text, text + sizeof text, projection::base_year + point.year_index).ptr;
         *end++ = '\t';
         end = std::to_chars(end, text + sizeof text, point.y).ptr;
         *end++ = '\n';
         out_.write(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
 
-    Output& out_;
+    Output &out_;
     std::int64_t count_ = 0;
     Point first_{};
 };
 
 // Every byte of the text, a NUL included: the texts come from the caller and may hold anything.
-void write_all(std::FILE* file, std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
+void write_all(std::FILE *file, std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
 
-int report(std::FILE* err, std::string_view message) {
+int report(std::FILE *err, std::string_view message) {
     write_all(err, components::error_report_text(message) + "\n");
     return 1;
 }
 
 }  // namespace
 
-int run(std::span<const std::string_view> arguments, number_text::DecimalSeparator locale_separator, std::FILE* out,
-        std::FILE* err) {
+int run(std::span<const std::string_view> arguments, number_text::DecimalSeparator locale_separator, std::FILE *out,
+        std::FILE *err) {
     const Parsed parsed = parse(arguments);
     if (parsed.help) {
         std::fwrite(usage.data(), 1, usage.size(), out);
@@ -243,21 +243,21 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         write_all(err, "mirtal-table: " + parsed.error + "\n" + std::string(usage));
         return 2;
     }
-    const Options& options = parsed.options;
+    const Options &options = parsed.options;
     const number_text::DecimalSeparator separator = options.separator.value_or(locale_separator);
 
     // The window's fields only ever hold whole percentages; here they may be anything readable.
     for (auto [name, text] : {std::pair{"--rate", options.fields.rate}, {"--inflation", options.fields.inflation}}) {
         if (!number_text::read_decimal(text, separator).readable()) {
-            write_all(err, "mirtal-table: " + std::string(name) + " '" + std::string(text) + "' is not a decimal number\n" +
-                               std::string(usage));
+            write_all(err, "mirtal-table: " + std::string(name) + " '" + std::string(text) +
+                               "' is not a decimal number\n" + std::string(usage));
             return 2;
         }
     }
 
     const projection::InputsReading reading = projection::read_run_inputs(options.fields, separator);
     if (!reading.inputs) return report(err, reading.failure);
-    const projection::RunInputs& inputs = *reading.inputs;
+    const projection::RunInputs &inputs = *reading.inputs;
     // Fewer than two rows leave no room for the header row the table must keep.
     if (inputs.years < 0) return report(err, components::fixed_rows_refusal);
 

@@ -18,7 +18,7 @@ namespace table_command {
 // 2 bad arguments (usage to err).
 // Ex: {"--years", "1", "--rate", "10", "--inflation", "5", "--sum", "100"} ->
 //     "Год\tСумма\n2011\t100,00\n2012\t105,00\n" (comma locale)
-int run(std::span<const std::string_view> arguments, number_text::DecimalSeparator locale_separator,
-        std::FILE* out, std::FILE* err);
+int run(std::span<const std::string_view> arguments, number_text::DecimalSeparator locale_separator, std::FILE *out,
+        std::FILE *err);
 
 }  // namespace table_command

@@ -14,8 +14,7 @@ namespace {
 
 enum class EventSource { button_click, check_box_click, edit_key_press, edit_change };
 
-void send_key(QWidget *widget, int key, const QString &text)
-{
+void send_key(QWidget *widget, int key, const QString &text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &press);
 }
@@ -32,30 +31,36 @@ private slots:
     void a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler();
 };
 
-void ApplicationTest::report_text_gets_a_full_stop_when_the_last_byte_sorts_after_one_data()
-{
+void ApplicationTest::report_text_gets_a_full_stop_when_the_last_byte_sorts_after_one_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Cyrillic letter") << "Сумма не задана" << "Сумма не задана.";
-    QTest::newRow("Latin letter") << "Invalid value" << "Invalid value.";
-    QTest::newRow("digit") << "Ошибка 5" << "Ошибка 5.";
-    QTest::newRow("slash sorts after '.'") << "a/" << "a/.";
-    QTest::newRow("full stop") << "Готово." << "Готово.";
-    QTest::newRow("hyphen sorts before '.'") << "a-" << "a-";
-    QTest::newRow("closing bracket") << "Ошибка (код 5)" << "Ошибка (код 5)";
-    QTest::newRow("exclamation mark") << "Нет!" << "Нет!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("Cyrillic letter") << "Сумма не задана"
+                                     << "Сумма не задана.";
+    QTest::newRow("Latin letter") << "Invalid value"
+                                  << "Invalid value.";
+    QTest::newRow("digit") << "Ошибка 5"
+                           << "Ошибка 5.";
+    QTest::newRow("slash sorts after '.'") << "a/"
+                                           << "a/.";
+    QTest::newRow("full stop") << "Готово."
+                               << "Готово.";
+    QTest::newRow("hyphen sorts before '.'") << "a-"
+                                             << "a-";
+    QTest::newRow("closing bracket") << "Ошибка (код 5)"
+                                     << "Ошибка (код 5)";
+    QTest::newRow("exclamation mark") << "Нет!"
+                                      << "Нет!";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
-void ApplicationTest::report_text_gets_a_full_stop_when_the_last_byte_sorts_after_one()
-{
+void ApplicationTest::report_text_gets_a_full_stop_when_the_last_byte_sorts_after_one() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(QString::fromStdString(components::error_report_text(message.toStdString())), shown);
 }
 
-void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler_data()
-{
+void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler_data() {
     QTest::addColumn<EventSource>("source");
     QTest::newRow("button Click") << EventSource::button_click;
     QTest::newRow("check box Click") << EventSource::check_box_click;
@@ -63,8 +68,7 @@ void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the
     QTest::newRow("edit Change") << EventSource::edit_change;
 }
 
-void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler()
-{
+void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler() {
     QFETCH(EventSource, source);
     auto *application = qobject_cast<TApplication *>(QCoreApplication::instance());
     application->setTitle("Депозит");
@@ -74,8 +78,7 @@ void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the
     QStringList steps;
     const auto handler = [&] {
         steps << "before";
-        if (failing)
-            throw std::runtime_error("Сумма не задана");
+        if (failing) throw std::runtime_error("Сумма не задана");
         steps << "after";
     };
 
@@ -129,8 +132,7 @@ void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the
     QCOMPARE(report.text, "Сумма не задана.");
     QCOMPARE(report.icon, QMessageBox::Critical);
     QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    if (source == EventSource::edit_key_press)
-        QCOMPARE(edit->text(), "");  // a failed filter loses its character
+    if (source == EventSource::edit_key_press) QCOMPARE(edit->text(), "");  // a failed filter loses its character
 
     // The window goes on working once the report is answered.
     failing = false;
@@ -138,8 +140,7 @@ void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the
     raise();
     QCOMPARE(steps, (QStringList{"before", "after"}));
     QCOMPARE(reader.reports.size(), 1);
-    if (source == EventSource::edit_key_press)
-        QCOMPARE(edit->text(), "1");
+    if (source == EventSource::edit_key_press) QCOMPARE(edit->text(), "1");
 }
 
 COMPONENT_TEST_MAIN(ApplicationTest)

@@ -9,12 +9,11 @@
 
 // Like QTEST_MAIN, but with the program's own application object, so that
 // handlers' exceptions end in its error report.
-#define COMPONENT_TEST_MAIN(TestObject)                \
-    int main(int argc, char *argv[])                   \
-    {                                                  \
-        TApplication application(argc, argv);          \
-        TestObject test;                               \
-        return QTest::qExec(&test, argc, argv);        \
+#define COMPONENT_TEST_MAIN(TestObject)         \
+    int main(int argc, char *argv[]) {          \
+        TApplication application(argc, argv);   \
+        TestObject test;                        \
+        return QTest::qExec(&test, argc, argv); \
     }
 
 // Answers every error report shown while it lives, as a person pressing OK
@@ -28,8 +27,7 @@ public:
         QMessageBox::StandardButtons buttons;
     };
 
-    ReportReader()
-    {
+    ReportReader() {
         auto *application = qobject_cast<TApplication *>(QCoreApplication::instance());
         connection_ = QObject::connect(application, &TApplication::errorReportShown, [this](QMessageBox *report) {
             reports.append({report->windowTitle(), report->text(), report->icon(), report->standardButtons()});

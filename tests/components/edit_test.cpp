@@ -16,18 +16,14 @@ constexpr uint keep = std::numeric_limits<uint>::max();
 constexpr uint discard = 0;
 
 // A key press as a keyboard delivers it; QTest::keyClicks cannot carry every character.
-void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QString &text)
-{
+void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QString &text) {
     QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(widget, &event);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(widget, &release);
 }
 
-QString ucs4(char32_t c)
-{
-    return QString::fromUcs4(&c, 1);
-}
+QString ucs4(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 }  // namespace
 
@@ -52,8 +48,7 @@ private:
     int changes_ = 0;
 };
 
-void EditTest::init()
-{
+void EditTest::init() {
     edit_ = new TEdit;
     offered_.clear();
     changes_ = 0;
@@ -63,14 +58,12 @@ void EditTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(edit_));
 }
 
-void EditTest::cleanup()
-{
+void EditTest::cleanup() {
     delete edit_;
     edit_ = nullptr;
 }
 
-void EditTest::a_key_offers_the_character_it_types_data()
-{
+void EditTest::a_key_offers_the_character_it_types_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("text");
@@ -103,13 +96,11 @@ void EditTest::a_key_offers_the_character_it_types_data()
     QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << nothing;
     QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << nothing;
     QTest::newRow("F2") << int(Qt::Key_F2) << none << "" << nothing;
-    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier) << ""
-                                 << nothing;
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "" << nothing;
     QTest::newRow("Ctrl+digit") << int(Qt::Key_1) << ctrl << "1" << nothing;
 }
 
-void EditTest::a_key_offers_the_character_it_types()
-{
+void EditTest::a_key_offers_the_character_it_types() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
@@ -118,13 +109,12 @@ void EditTest::a_key_offers_the_character_it_types()
     QCOMPARE(QList<uint>(offered_.begin(), offered_.end()), offered);
 }
 
-void EditTest::a_surviving_character_has_its_usual_effect_and_a_discarded_one_none_data()
-{
+void EditTest::a_surviving_character_has_its_usual_effect_and_a_discarded_one_none_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<uint>("handler");   // keep, discard, or the replacement
-    QTest::addColumn<int>("cursor");     // in "12", before the key; the clipboard holds "77"
+    QTest::addColumn<uint>("handler");  // keep, discard, or the replacement
+    QTest::addColumn<int>("cursor");    // in "12", before the key; the clipboard holds "77"
     QTest::addColumn<QString>("result");
 
     const Qt::KeyboardModifiers none = Qt::NoModifier;
@@ -133,8 +123,8 @@ void EditTest::a_surviving_character_has_its_usual_effect_and_a_discarded_one_no
     QTest::newRow("digit discarded") << int(Qt::Key_3) << none << "3" << discard << 2 << "12";
     QTest::newRow("point replaced by comma") << int(Qt::Key_Period) << none << "." << uint{','} << 2 << "12,";
     QTest::newRow("Cyrillic letter kept") << 0 << none << "ж" << keep << 2 << "12ж";
-    QTest::newRow("character beyond 16 bits kept") << 0 << none << ucs4(U'\U0001F600') << keep << 2
-                                                   << "12" + ucs4(U'\U0001F600');
+    QTest::newRow("character beyond 16 bits kept")
+        << 0 << none << ucs4(U'\U0001F600') << keep << 2 << "12" + ucs4(U'\U0001F600');
     QTest::newRow("character beyond 16 bits discarded") << 0 << none << ucs4(U'\U0001F600') << discard << 2 << "12";
     QTest::newRow("Backspace kept") << int(Qt::Key_Backspace) << none << "\b" << keep << 2 << "1";
     QTest::newRow("Backspace discarded") << int(Qt::Key_Backspace) << none << "\b" << discard << 2 << "12";
@@ -146,8 +136,7 @@ void EditTest::a_surviving_character_has_its_usual_effect_and_a_discarded_one_no
     QTest::newRow("Delete, never offered, deletes") << int(Qt::Key_Delete) << none << "\x7f" << discard << 0 << "2";
 }
 
-void EditTest::a_surviving_character_has_its_usual_effect_and_a_discarded_one_none()
-{
+void EditTest::a_surviving_character_has_its_usual_effect_and_a_discarded_one_none() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
@@ -158,19 +147,16 @@ void EditTest::a_surviving_character_has_its_usual_effect_and_a_discarded_one_no
     press(edit_, Qt::Key_1, Qt::NoModifier, "1");
     press(edit_, Qt::Key_2, Qt::NoModifier, "2");
     connect(edit_, &TEdit::KeyPress, this, [handler](char32_t &typed) {
-        if (handler != keep)
-            typed = handler;
+        if (handler != keep) typed = handler;
     });
     edit_->setCursorPosition(cursor);
     press(edit_, key, modifiers, text);
     QCOMPARE(edit_->text(), result);
 }
 
-void EditTest::input_method_text_passes_the_filter_character_by_character()
-{
+void EditTest::input_method_text_passes_the_filter_character_by_character() {
     connect(edit_, &TEdit::KeyPress, this, [](char32_t &typed) {
-        if (typed == U'ж')
-            typed = 0;
+        if (typed == U'ж') typed = 0;
     });
     QInputMethodEvent commit;
     commit.setCommitString("1ж2");
@@ -179,8 +165,7 @@ void EditTest::input_method_text_passes_the_filter_character_by_character()
     QCOMPARE(offered_, (std::vector<char32_t>{U'1', U'ж', U'2'}));
 }
 
-void EditTest::change_is_raised_once_per_change_of_the_text()
-{
+void EditTest::change_is_raised_once_per_change_of_the_text() {
     press(edit_, Qt::Key_1, Qt::NoModifier, "1");
     press(edit_, Qt::Key_2, Qt::NoModifier, "2");
     QCOMPARE(changes_, 2);
@@ -198,15 +183,13 @@ void EditTest::change_is_raised_once_per_change_of_the_text()
     QCOMPARE(changes_, 4);
 }
 
-void EditTest::a_handler_setting_the_text_re_enters_change_once()
-{
+void EditTest::a_handler_setting_the_text_re_enters_change_once() {
     int depth = 0;
     int deepest = 0;
     connect(edit_, &TEdit::Change, this, [&] {
         ++depth;
         deepest = std::max(deepest, depth);
-        if (edit_->text() != "0")
-            edit_->setText("0");
+        if (edit_->text() != "0") edit_->setText("0");
         --depth;
     });
     edit_->setText("abc");

@@ -19,13 +19,11 @@
 namespace {
 
 // Whether every point of part appears in whole, in the same order.
-bool is_subsequence(const QList<QPointF> &part, const std::vector<QPointF> &whole)
-{
+bool is_subsequence(const QList<QPointF> &part, const std::vector<QPointF> &whole) {
     auto at = whole.begin();
     for (const QPointF &point : part) {
         at = std::find(at, whole.end(), point);
-        if (at == whole.end())
-            return false;
+        if (at == whole.end()) return false;
         ++at;
     }
     return true;
@@ -37,10 +35,9 @@ struct Extremes {
 };
 
 template <class Points>
-Extremes extremes_of(const Points &points)
-{
-    const auto [lowest, highest] = std::minmax_element(points.begin(), points.end(),
-                                                       [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+Extremes extremes_of(const Points &points) {
+    const auto [lowest, highest] = std::minmax_element(
+        points.begin(), points.end(), [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
     return {lowest->y(), highest->y()};
 }
 
@@ -49,11 +46,9 @@ Extremes extremes_of(const Points &points)
 // a point on a boundary lands where the chart puts it), truncated and kept
 // within the last column; each run of one column keeps its first point, its
 // first lowest and first highest (a NaN never replaces them) and its last.
-QList<QPointF> plain_reduction(const std::vector<QPointF> &points, int columns)
-{
+QList<QPointF> plain_reduction(const std::vector<QPointF> &points, int columns) {
     QList<QPointF> kept;
-    if (points.empty())
-        return kept;
+    if (points.empty()) return kept;
     const double left = points.front().x();
     const double width = points.back().x() - left;
     const double columns_per_x = width > 0 ? columns / width : 0;
@@ -63,21 +58,17 @@ QList<QPointF> plain_reduction(const std::vector<QPointF> &points, int columns)
     std::size_t first = 0;
     while (first < points.size()) {
         std::size_t past = first + 1;
-        while (past < points.size() && column_of(points[past]) == column_of(points[first]))
-            ++past;
+        while (past < points.size() && column_of(points[past]) == column_of(points[first])) ++past;
         std::size_t lowest = first;
         std::size_t highest = first;
         for (std::size_t i = first + 1; i < past; ++i) {
-            if (points[i].y() < points[lowest].y())
-                lowest = i;
-            if (points[i].y() > points[highest].y())
-                highest = i;
+            if (points[i].y() < points[lowest].y()) lowest = i;
+            if (points[i].y() > points[highest].y()) highest = i;
         }
         std::vector<std::size_t> picked{first, lowest, highest, past - 1};
         std::sort(picked.begin(), picked.end());
         picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-        for (std::size_t i : picked)
-            kept.append(points[i]);
+        for (std::size_t i : picked) kept.append(points[i]);
         first = past;
     }
     return kept;
@@ -86,8 +77,7 @@ QList<QPointF> plain_reduction(const std::vector<QPointF> &points, int columns)
 // Empty when both lists hold bit for bit the same points; else the first
 // difference. QPointF's == forgives small differences, which could hide a
 // neighbouring point picked in place of the right one.
-QString first_difference(const QList<QPointF> &actual, const QList<QPointF> &expected)
-{
+QString first_difference(const QList<QPointF> &actual, const QList<QPointF> &expected) {
     const auto same = [](double a, double b) {
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     };
@@ -144,13 +134,11 @@ private slots:
     void the_chart_redraws_by_itself_after_its_points_change();
 };
 
-void LineChartTest::count_is_the_true_number_of_points_added()
-{
+void LineChartTest::count_is_the_true_number_of_points_added() {
     TChart chart;
     TLineSeries *series = chart.Series();
     constexpr int added = 2'000'000;
-    for (int i = 0; i < added; ++i)
-        series->AddXY(i, i % 7);
+    for (int i = 0; i < added; ++i) series->AddXY(i, i % 7);
     QCOMPARE(series->Count(), qsizetype{added});
     QCOMPARE(series->Points().back(), QPointF(added - 1, (added - 1) % 7));
 
@@ -160,8 +148,7 @@ void LineChartTest::count_is_the_true_number_of_points_added()
     QVERIFY(chart.DrawnPoints().isEmpty());
 }
 
-void LineChartTest::reduction_keeps_each_columns_first_last_lowest_and_highest_data()
-{
+void LineChartTest::reduction_keeps_each_columns_first_last_lowest_and_highest_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("most_per_column");
     QTest::addColumn<unsigned>("seed");
@@ -171,8 +158,7 @@ void LineChartTest::reduction_keeps_each_columns_first_last_lowest_and_highest_d
     QTest::newRow("plot width, dense") << 640 << 2000 << 4u;
 }
 
-void LineChartTest::reduction_keeps_each_columns_first_last_lowest_and_highest()
-{
+void LineChartTest::reduction_keeps_each_columns_first_last_lowest_and_highest() {
     QFETCH(int, columns);
     QFETCH(int, most_per_column);
     QFETCH(unsigned, seed);
@@ -220,8 +206,7 @@ void LineChartTest::reduction_keeps_each_columns_first_last_lowest_and_highest()
     }
 }
 
-void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks_data()
-{
+void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks_data() {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("columns");
@@ -234,22 +219,19 @@ void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks_data()
                     << shape << count << columns;
 }
 
-void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks()
-{
+void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks() {
     QFETCH(int, shape);
     QFETCH(int, count);
     QFETCH(int, columns);
     std::vector<QPointF> points;
-    for (int i = 0; i < count; ++i)
-        points.push_back(shapes[shape].point(i, count));
+    for (int i = 0; i < count; ++i) points.push_back(shapes[shape].point(i, count));
 
     const QString difference =
         first_difference(reduce_to_pixel_columns(points, columns), plain_reduction(points, columns));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void LineChartTest::the_chart_draws_the_plain_reduction_of_its_points_also_after_a_refill()
-{
+void LineChartTest::the_chart_draws_the_plain_reduction_of_its_points_also_after_a_refill() {
     TChart chart;
     chart.resize(800, 500);
     chart.show();
@@ -267,14 +249,12 @@ void LineChartTest::the_chart_draws_the_plain_reduction_of_its_points_also_after
             series->AddXY(point.x(), point.y());
         }
         chart.Redraw();
-        const QString difference =
-            first_difference(chart.DrawnPoints(), plain_reduction(series->Points(), columns()));
+        const QString difference = first_difference(chart.DrawnPoints(), plain_reduction(series->Points(), columns()));
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(shapes[shape].name, difference)));
     }
 }
 
-void LineChartTest::two_million_points_draw_with_the_datas_extremes_and_bounds()
-{
+void LineChartTest::two_million_points_draw_with_the_datas_extremes_and_bounds() {
     TChart chart;
     chart.resize(800, 500);
     chart.show();
@@ -304,8 +284,7 @@ void LineChartTest::two_million_points_draw_with_the_datas_extremes_and_bounds()
     QCOMPARE(y_axis->max(), data.highest);
 }
 
-void LineChartTest::the_chart_redraws_by_itself_after_its_points_change()
-{
+void LineChartTest::the_chart_redraws_by_itself_after_its_points_change() {
     TChart chart;
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));

@@ -13,10 +13,7 @@ namespace {
 // A table this long must open, scroll and jump to its last row at once.
 constexpr qint64 largest_table = 2147481638;
 
-QString computed_text(int col, qint64 row)
-{
-    return QString("%1:%2").arg(col).arg(row);
-}
+QString computed_text(int col, qint64 row) { return QString("%1:%2").arg(col).arg(row); }
 
 }  // namespace
 
@@ -40,21 +37,18 @@ private:
     void showLargestTable(TStringGrid &grid, std::set<qint64> *asked = nullptr);
 };
 
-void StringGridTest::showLargestTable(TStringGrid &grid, std::set<qint64> *asked)
-{
+void StringGridTest::showLargestTable(TStringGrid &grid, std::set<qint64> *asked) {
     grid.resize(300, 200);
     grid.setRowCount(largest_table);
     grid.setComputedRows(1, largest_table - 1, [asked](int col, qint64 row) {
-        if (asked)
-            asked->insert(row);
+        if (asked) asked->insert(row);
         return computed_text(col, row);
     });
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 }
 
-void StringGridTest::row_count_stays_at_least_one_and_above_the_fixed_rows_data()
-{
+void StringGridTest::row_count_stays_at_least_one_and_above_the_fixed_rows_data() {
     QTest::addColumn<int>("fixed");
     QTest::addColumn<qint64>("count");
     QTest::addColumn<qint64>("row_count");
@@ -68,8 +62,7 @@ void StringGridTest::row_count_stays_at_least_one_and_above_the_fixed_rows_data(
     QTest::newRow("beyond the scroll bar's range") << 1 << (qint64{1} << 40) << TStringGrid::max_row_count << 1;
 }
 
-void StringGridTest::row_count_stays_at_least_one_and_above_the_fixed_rows()
-{
+void StringGridTest::row_count_stays_at_least_one_and_above_the_fixed_rows() {
     QFETCH(int, fixed);
     QFETCH(qint64, count);
     QFETCH(qint64, row_count);
@@ -83,15 +76,13 @@ void StringGridTest::row_count_stays_at_least_one_and_above_the_fixed_rows()
     QVERIFY(grid.Row() >= grid.FixedRows() && grid.Row() < grid.RowCount());
 }
 
-void StringGridTest::fixed_rows_not_below_the_row_count_are_refused_data()
-{
+void StringGridTest::fixed_rows_not_below_the_row_count_are_refused_data() {
     QTest::addColumn<int>("fixed");
     QTest::newRow("as many as the rows") << 5;
     QTest::newRow("more than the rows") << 6;
 }
 
-void StringGridTest::fixed_rows_not_below_the_row_count_are_refused()
-{
+void StringGridTest::fixed_rows_not_below_the_row_count_are_refused() {
     QFETCH(int, fixed);
     TStringGrid grid;
     grid.setRowCount(5);
@@ -106,25 +97,20 @@ void StringGridTest::fixed_rows_not_below_the_row_count_are_refused()
     QCOMPARE(grid.RowCount(), qint64{5});
 }
 
-void StringGridTest::written_texts_survive_a_shrink_and_reappear_on_growth()
-{
+void StringGridTest::written_texts_survive_a_shrink_and_reappear_on_growth() {
     TStringGrid grid;
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row)
-        grid.setCell(1, row, computed_text(1, row));
+    for (qint64 row = 0; row < 10; ++row) grid.setCell(1, row, computed_text(1, row));
     grid.setRowCount(3);
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row)
-        QCOMPARE(grid.Cells(1, row), computed_text(1, row));
+    for (qint64 row = 0; row < 10; ++row) QCOMPARE(grid.Cells(1, row), computed_text(1, row));
     QCOMPARE(grid.Cells(0, 7), "");
 }
 
-void StringGridTest::computed_rows_replace_written_ones_and_leave_the_rest()
-{
+void StringGridTest::computed_rows_replace_written_ones_and_leave_the_rest() {
     TStringGrid grid;
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row)
-        grid.setCell(0, row, "written");
+    for (qint64 row = 0; row < 10; ++row) grid.setCell(0, row, "written");
     grid.setComputedRows(2, 5, computed_text);
     QCOMPARE(grid.Cells(0, 1), "written");
     QCOMPARE(grid.Cells(0, 2), "0:2");
@@ -146,8 +132,7 @@ void StringGridTest::computed_rows_replace_written_ones_and_leave_the_rest()
     QCOMPARE(grid.Cells(0, 1), "written");
 }
 
-void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view_follows_data()
-{
+void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view_follows_data() {
     // Rows below 0 count from the end (-1 is the last row); pages are multiplied by VisibleRowCount().
     QTest::addColumn<qint64>("start");
     QTest::addColumn<int>("key");
@@ -171,8 +156,7 @@ void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view
     QTest::newRow("PageUp near the start") << qint64{2} << int(Qt::Key_PageUp) << none << qint64{1} << 0;
 }
 
-void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view_follows()
-{
+void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view_follows() {
     QFETCH(qint64, start);
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -192,8 +176,7 @@ void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view
     QCOMPARE(grid.Cells(1, expected), computed_text(1, expected));
 }
 
-void StringGridTest::the_scroll_bar_reaches_the_last_row_and_only_rows_in_view_are_computed()
-{
+void StringGridTest::the_scroll_bar_reaches_the_last_row_and_only_rows_in_view_are_computed() {
     TStringGrid grid;
     std::set<qint64> asked;
     showLargestTable(grid, &asked);
@@ -210,8 +193,7 @@ void StringGridTest::the_scroll_bar_reaches_the_last_row_and_only_rows_in_view_a
     QVERIFY(asked.size() <= std::size_t(grid.VisibleRowCount() + 1));
 }
 
-void StringGridTest::a_click_makes_the_clicked_cell_current_but_not_a_header_cell()
-{
+void StringGridTest::a_click_makes_the_clicked_cell_current_but_not_a_header_cell() {
     TStringGrid grid;
     grid.resize(300, 200);
     grid.setRowCount(50);

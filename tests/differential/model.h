@@ -40,7 +40,7 @@ inline long double power_of_ten(unsigned long k) {
         mpfr_t power;
         mpfr_init2(power, 64);
         for (unsigned long i = 0; i < table.size(); ++i) {
-            mpfr_ui_pow_ui(power, 10, i, MPFR_RNDN);  // one rounding of the exact power
+            mpfr_ui_pow_ui(power, 10, i, MPFR_RNDN);   // one rounding of the exact power
             table[i] = mpfr_get_ld(power, MPFR_RNDN);  // exact: 64 bits and in range
         }
         mpfr_clear(power);
@@ -57,7 +57,9 @@ inline Value scale(Value x, std::int64_t p) {
     const bool up = p > 0;
     const auto m = static_cast<unsigned long>(up ? p : -p);
     if (m >= 5120) return Value(up ? std::numeric_limits<long double>::infinity() : 0.0L);
-    const auto step = [&](unsigned long power) { x = up ? x * Value(power_of_ten(power)) : x / Value(power_of_ten(power)); };
+    const auto step = [&](unsigned long power) {
+        x = up ? x * Value(power_of_ten(power)) : x / Value(power_of_ten(power));
+    };
     step(m % 32);
     if ((m / 32) % 16 != 0) step(32 * ((m / 32) % 16));
     if (m / 512 != 0) step(512 * (m / 512));
@@ -72,7 +74,7 @@ struct DecimalParts {
 };
 
 // The digits one by one as value * 10 + digit, each operation rounded, then one scaling.
-inline long double read_value(const DecimalParts& parts) {
+inline long double read_value(const DecimalParts &parts) {
     Value value(0);
     for (const char digit : parts.whole + parts.fraction) {
         value = value * Value(10);
@@ -88,7 +90,7 @@ inline long double read_value(const DecimalParts& parts) {
 // 10^(18 - E), an integer ties to even; one place less if that reached 10^18),
 // then two decimals rounded half up, or from E > 18 on at most 15 significant
 // digits rounded half up, trailing zeros dropped, with "E" and the exponent.
-inline std::string sum_text(long double v, const std::string& separator) {
+inline std::string sum_text(long double v, const std::string &separator) {
     const bool negative = std::signbit(v);
     const long double magnitude = std::fabs(v);
     if (!(magnitude >= std::numeric_limits<long double>::min())) return "0" + separator + "00";  // zero and denormals

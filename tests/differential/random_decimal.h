@@ -16,7 +16,8 @@ struct RandomDecimal {
     model::DecimalParts parts;
 };
 
-inline RandomDecimal random_decimal(std::mt19937_64& random, const std::string& separator, std::uint64_t largest_exponent) {
+inline RandomDecimal random_decimal(std::mt19937_64 &random, const std::string &separator,
+                                    std::uint64_t largest_exponent) {
     const auto below = [&](std::uint64_t n) { return random() % n; };
     RandomDecimal d;
     const auto digits = [&](std::uint64_t count) {

@@ -11,15 +11,15 @@
 
 namespace {
 
+using model::random_decimal;
+using model::RandomDecimal;
 using number_text::DecimalReading;
 using number_text::DecimalSeparator;
-using model::RandomDecimal;
-using model::random_decimal;
 
 bool is_80_bit() { return std::numeric_limits<long double>::digits == 64; }
 
 // Hundreds of zeros after the separator push the power past what the tables reach.
-RandomDecimal far_below_one(std::mt19937_64& random, const std::string& separator) {
+RandomDecimal far_below_one(std::mt19937_64 &random, const std::string &separator) {
     RandomDecimal d;
     d.parts.fraction = std::string(5100 + random() % 100, '0') + std::to_string(1 + random() % 999);
     d.parts.exponent = static_cast<std::int64_t>(random() % 200);
@@ -36,7 +36,8 @@ TEST(ReadDecimalAgainstTheModel, EveryRandomTextReadsAsTheModelAccumulatesAndSca
             const RandomDecimal d =
                 i % 1000 == 999 ? far_below_one(random, separator) : random_decimal(random, separator, 4999);
             const long double expected = model::read_value(d.parts);
-            const DecimalReading reading = number_text::read_decimal(d.text, DecimalSeparator::first_character_of(separator));
+            const DecimalReading reading =
+                number_text::read_decimal(d.text, DecimalSeparator::first_character_of(separator));
             const bool overflow = std::isinf(expected);
             overflows += overflow;
             ++cases;

@@ -19,7 +19,7 @@ std::size_t byte_bound(std::int32_t computed_years) { return static_cast<std::si
 
 // The run stopped where its sums say it must: at the first year that repeats
 // the year before (settled), at the last year, or at an overflow.
-::testing::AssertionResult stops_where_its_sums_say(const Projection& p) {
+::testing::AssertionResult stops_where_its_sums_say(const Projection &p) {
     const std::int32_t c = p.computed_years();
     if (p.stored_bytes() > byte_bound(c))
         return ::testing::AssertionFailure() << p.stored_bytes() << " bytes for " << c << " years";
@@ -34,7 +34,7 @@ std::size_t byte_bound(std::int32_t computed_years) { return static_cast<std::si
 // 1 % a year (rate 1 against inflation 2, or 99 against 100) through the whole
 // extended range and its denormals, down to where it settles.
 TEST(RunBounds, TheLongestRunsSettleWithinAByteAYear) {
-    for (const auto& [rate, inflation] : {std::pair{"1", "2"}, {"99", "100"}}) {
+    for (const auto &[rate, inflation] : {std::pair{"1", "2"}, {"99", "100"}}) {
         const Projection p = Projection::compute({"1,7E308", largest_year_count, rate, inflation, true}, comma);
         EXPECT_TRUE(stops_where_its_sums_say(p)) << rate << " % against " << inflation << " %";
         EXPECT_GT(p.computed_years(), 1'000'000);

@@ -29,7 +29,7 @@ struct ModelRun {
     bool overflow = false;
 };
 
-ModelRun model_run(const model::DecimalParts& start, std::int32_t years, int rate, int inflation, bool on) {
+ModelRun model_run(const model::DecimalParts &start, std::int32_t years, int rate, int inflation, bool on) {
     ModelRun run;
     const long double start_sum = model::read_value(start);
     if (std::isinf(start_sum)) return run;  // "Floating point overflow" before anything changes
@@ -83,16 +83,18 @@ TEST(RunAgainstTheModel, EveryRatePairBothSwitchStatesAndRandomSumsComputeAsTheM
             for (int inflation = 1; inflation <= 100; ++inflation) {
                 // Mostly sums a run can carry for years; now and then any exponent at all.
                 const model::RandomDecimal start = model::random_decimal(random, ",", random() % 8 ? 300 : 4999);
-                const auto years = static_cast<std::int32_t>(
-                    ++cases % (20 * model::case_share) == 0 ? 1000 + random() % 4000 : random() % (40 / model::case_share + 1));
+                const auto years = static_cast<std::int32_t>(++cases % (20 * model::case_share) == 0
+                                                                 ? 1000 + random() % 4000
+                                                                 : random() % (40 / model::case_share + 1));
                 const std::string years_text = std::to_string(years);
                 const std::string rate_text = std::to_string(rate), inflation_text = std::to_string(inflation);
-                const Projection p = Projection::compute({start.text, years_text, rate_text, inflation_text, on}, comma);
+                const Projection p =
+                    Projection::compute({start.text, years_text, rate_text, inflation_text, on}, comma);
                 const ModelRun m = model_run(start.parts, years, rate, inflation, on);
 
                 const auto context = [&] {
-                    return "sum '" + start.text + "', " + years_text + " years, " + rate_text + " %, " + inflation_text +
-                           " %, inflation " + (on ? "on" : "off");
+                    return "sum '" + start.text + "', " + years_text + " years, " + rate_text + " %, " +
+                           inflation_text + " %, inflation " + (on ? "on" : "off");
                 };
                 bool same = p.started() == m.started;
                 if (same && m.started) {

@@ -12,17 +12,14 @@ namespace {
 
 using Points = QList<QPointF>;
 
-Points points_of(const TForm1 &form)
-{
+Points points_of(const TForm1 &form) {
     const std::vector<QPointF> &points = form.Series1->Points();
     return Points(points.begin(), points.end());
 }
 
-QStringList column(const TStringGrid &table, int col)
-{
+QStringList column(const TStringGrid &table, int col) {
     QStringList texts;
-    for (qint64 row = 0; row < table.RowCount(); ++row)
-        texts << table.Cells(col, row);
+    for (qint64 row = 0; row < table.RowCount(); ++row) texts << table.Cells(col, row);
     return texts;
 }
 
@@ -52,40 +49,34 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
-void CalculationTest::initTestCase()
-{
+void CalculationTest::initTestCase() {
     QVERIFY2(comma_locale(), "run under LC_ALL=ru_RU.UTF-8 (scripts/install-dependencies generates it)");
     qobject_cast<TApplication *>(QCoreApplication::instance())->setTitle(QStringLiteral("Мирталь"));
 }
 
-void CalculationTest::init()
-{
+void CalculationTest::init() {
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-void CalculationTest::cleanup()
-{
-    form_.reset();
-}
+void CalculationTest::cleanup() { form_.reset(); }
 
-void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart_data()
-{
+void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart_data() {
     QTest::addColumn<RunFields>("fields");
     QTest::addColumn<QStringList>("years");
     QTest::addColumn<QStringList>("sums");
     QTest::addColumn<Points>("points");
 
     // Sums by hand: 100 · 1.10 / 1.05 a year with inflation, 100 · 1.10 without.
-    QTest::newRow("inflation on")
-        << RunFields{"100", "3", "10", "5", true} << QStringList{"Год", "2011", "2012", "2013", "2014"}
-        << QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}
-        << Points{{2012, 105}, {2013, 110.25}, {2014, 115.7625}};
-    QTest::newRow("inflation off")
-        << RunFields{"100", "3", "10", "5", false} << QStringList{"Год", "2011", "2012", "2013", "2014"}
-        << QStringList{"Сумма", "100,00", "110,00", "121,00", "133,10"}
-        << Points{{2012, 110}, {2013, 121}, {2014, 133.1}};
+    QTest::newRow("inflation on") << RunFields{"100", "3", "10", "5", true}
+                                  << QStringList{"Год", "2011", "2012", "2013", "2014"}
+                                  << QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}
+                                  << Points{{2012, 105}, {2013, 110.25}, {2014, 115.7625}};
+    QTest::newRow("inflation off") << RunFields{"100", "3", "10", "5", false}
+                                   << QStringList{"Год", "2011", "2012", "2013", "2014"}
+                                   << QStringList{"Сумма", "100,00", "110,00", "121,00", "133,10"}
+                                   << Points{{2012, 110}, {2013, 121}, {2014, 133.1}};
     QTest::newRow("rate equal to inflation: a flat table, no line")
         << RunFields{"100", "3", "7", "7", true} << QStringList{"Год", "2011", "2012", "2013", "2014"}
         << QStringList{"Сумма", "100,00", "100,00", "100,00", "100,00"} << Points{};
@@ -100,8 +91,7 @@ void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_aft
         << QStringList{"Сумма", "0,50", "1,00", "2,00"} << Points{{2012, 1}, {2013, 2}};
 }
 
-void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart()
-{
+void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart() {
     QFETCH(RunFields, fields);
     QFETCH(QStringList, years);
     QFETCH(QStringList, sums);
@@ -118,8 +108,7 @@ void CalculationTest::a_run_shows_every_years_sum_in_the_table_and_each_year_aft
     QCOMPARE(points_of(*form_), points);
 }
 
-void CalculationTest::a_shorter_run_shrinks_the_table_and_replaces_the_points()
-{
+void CalculationTest::a_shorter_run_shrinks_the_table_and_replaces_the_points() {
     // The window opens with the default run: 1000 years, 1000 points.
     QCOMPARE(grid(*form_)->RowCount(), 1002);
     QCOMPARE(form_->Series1->Count(), 1000);
@@ -131,8 +120,7 @@ void CalculationTest::a_shorter_run_shrinks_the_table_and_replaces_the_points()
     QCOMPARE(points_of(*form_), (Points{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
 }
 
-void CalculationTest::a_years_text_out_of_range_is_reported_and_changes_nothing()
-{
+void CalculationTest::a_years_text_out_of_range_is_reported_and_changes_nothing() {
     const TStringGrid *table = grid(*form_);
     const QStringList years_before = column(*table, 0);
     const QStringList sums_before = column(*table, 1);
@@ -152,8 +140,7 @@ void CalculationTest::a_years_text_out_of_range_is_reported_and_changes_nothing(
     QCOMPARE(points_of(*form_), points_before);
 }
 
-void CalculationTest::a_negative_year_count_is_refused_by_the_grid_which_keeps_only_the_header_row()
-{
+void CalculationTest::a_negative_year_count_is_refused_by_the_grid_which_keeps_only_the_header_row() {
     const Points points_before = points_of(*form_);
     ReportReader reader;
 
@@ -179,8 +166,7 @@ void CalculationTest::a_negative_year_count_is_refused_by_the_grid_which_keeps_o
     QCOMPARE(column(*table, 1), (QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}));
 }
 
-void CalculationTest::an_overflow_is_reported_after_the_rows_before_it_and_the_rows_after_it_stay_empty()
-{
+void CalculationTest::an_overflow_is_reported_after_the_rows_before_it_and_the_rows_after_it_stay_empty() {
     // A longer flat table first, so that rows past the overflow had texts before.
     run(*form_, {"10000", "5000", "7", "7", true});
     const TStringGrid *table = grid(*form_);
@@ -214,8 +200,7 @@ void CalculationTest::an_overflow_is_reported_after_the_rows_before_it_and_the_r
     QCOMPARE(form_->Series1->Count(), 3);
 }
 
-void CalculationTest::the_largest_table_opens_and_ctrl_end_reaches_its_last_row()
-{
+void CalculationTest::the_largest_table_opens_and_ctrl_end_reaches_its_last_row() {
     ReportReader reader;
     // The most years whose last one, 2011 + years, still fits the year column's integer.
     run(*form_, {"10000", "2147481636", "7", "7", true});

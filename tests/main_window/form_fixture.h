@@ -15,11 +15,9 @@
 
 // A missing widget means the window description changed under the tests: stop at once.
 template <typename Widget>
-Widget *widget(const QWidget &form, const char *name)
-{
+Widget *widget(const QWidget &form, const char *name) {
     auto *found = form.findChild<Widget *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("the window has no %s named %s", Widget::staticMetaObject.className(), name);
+    if (!found) qFatal("the window has no %s named %s", Widget::staticMetaObject.className(), name);
     return found;
 }
 
@@ -35,8 +33,7 @@ struct RunFields {
 };
 
 // Fills the fields as a paste would and clicks «Расчет».
-inline void run(const TForm1 &form, const RunFields &fields)
-{
+inline void run(const TForm1 &form, const RunFields &fields) {
     edit(form, "Edit1")->setText(fields.sum);
     edit(form, "Edit2")->setText(fields.years);
     edit(form, "Edit3")->setText(fields.rate);

@@ -31,41 +31,33 @@ const QList<QRegularExpression> documented_reports = [] {
     return reports;
 }();
 
-bool documented(const QString &report)
-{
+bool documented(const QString &report) {
     for (const QRegularExpression &pattern : documented_reports) {
         const QRegularExpressionMatch match = pattern.match(report);
-        if (!match.hasMatch())
-            continue;
+        if (!match.hasMatch()) continue;
         QByteArray quote = match.captured(QStringLiteral("quote")).toUtf8();
-        if (quote.endsWith("..."))
-            quote.chop(3);
+        if (quote.endsWith("...")) quote.chop(3);
         return quote.size() <= 40;
     }
     return false;
 }
 
-QStringList sums_column(const TStringGrid &table)
-{
+QStringList sums_column(const TStringGrid &table) {
     QStringList sums;
-    for (qint64 row = 1; row < table.RowCount(); ++row)
-        sums << table.Cells(1, row);
+    for (qint64 row = 1; row < table.RowCount(); ++row) sums << table.Cells(1, row);
     return sums;
 }
 
 // The sums of 100 doubled every year (rate 100 without inflation), exact by hand.
-QStringList doubling_from_100(int years)
-{
+QStringList doubling_from_100(int years) {
     QStringList sums;
-    for (qint64 sum = 100; sums.size() <= years; sum *= 2)
-        sums << QString::number(sum) + QStringLiteral(",00");
+    for (qint64 sum = 100; sums.size() <= years; sum *= 2) sums << QString::number(sum) + QStringLiteral(",00");
     return sums;
 }
 
 TEdit *field_named(const TForm1 &form, const QString &name) { return edit(form, name.toLatin1().constData()); }
 
-void fill(const TForm1 &form, const RunFields &fields)
-{
+void fill(const TForm1 &form, const RunFields &fields) {
     edit(form, "Edit1")->setText(fields.sum);
     edit(form, "Edit2")->setText(fields.years);
     edit(form, "Edit3")->setText(fields.rate);
@@ -73,11 +65,9 @@ void fill(const TForm1 &form, const RunFields &fields)
     widget<TCheckBox>(form, "CheckBox1")->setChecked(fields.inflation_on);
 }
 
-QStringList field_texts(const TForm1 &form)
-{
+QStringList field_texts(const TForm1 &form) {
     QStringList texts;
-    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"})
-        texts << edit(form, name)->Text();
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) texts << edit(form, name)->Text();
     return texts;
 }
 
@@ -97,8 +87,7 @@ struct RatePair {
 // sanitizers) they take many times longer: there the diagonal, every tenth
 // rate's neighbours (the longest runs, a million years each) and a fixed-seed
 // sample of one pair in a hundred stand for them.
-QList<RatePair> rate_pairs()
-{
+QList<RatePair> rate_pairs() {
     QList<RatePair> pairs;
     [[maybe_unused]] QRandomGenerator sample(2011);
     for (const bool on : {true, false}) {
@@ -106,8 +95,7 @@ QList<RatePair> rate_pairs()
             for (int inflation = 1; inflation <= 100; ++inflation) {
 #ifndef __OPTIMIZE__
                 const bool longest = std::abs(rate - inflation) == 1 && rate % 10 == 0;
-                if (rate != inflation && !longest && sample.bounded(100) != 0)
-                    continue;
+                if (rate != inflation && !longest && sample.bounded(100) != 0) continue;
 #endif
                 pairs.append({rate, inflation, on});
             }
@@ -144,8 +132,7 @@ private:
     TForm1 *form_ = nullptr;
 };
 
-void HostileInputTest::initTestCase()
-{
+void HostileInputTest::initTestCase() {
     QVERIFY2(comma_locale(), "run under LC_ALL=ru_RU.UTF-8 (scripts/install-dependencies generates it)");
     auto *application = qobject_cast<TApplication *>(QCoreApplication::instance());
     application->setTitle(QStringLiteral("Мирталь"));
@@ -160,8 +147,7 @@ void HostileInputTest::initTestCase()
 // with the switch as given, and `pasted` goes into `field`; the field then
 // shows `shown` (null: a non-empty start of what was pasted, as much as it holds), and the
 // run ends in `report` or, when that is empty, in a table of `sums`.
-void HostileInputTest::addPasteColumns()
-{
+void HostileInputTest::addPasteColumns() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<bool>("inflation_on");
@@ -170,8 +156,7 @@ void HostileInputTest::addPasteColumns()
     QTest::addColumn<QStringList>("sums");
 }
 
-void HostileInputTest::checkPasteAndRun(Paste paste)
-{
+void HostileInputTest::checkPasteAndRun(Paste paste) {
     QFETCH(QString, field);
     QFETCH(QString, pasted);
     QFETCH(bool, inflation_on);
@@ -215,8 +200,7 @@ void HostileInputTest::checkPasteAndRun(Paste paste)
 }
 
 // The known run of the calculation tests: table and chart both right.
-void HostileInputTest::checkANormalRunStillWorks()
-{
+void HostileInputTest::checkANormalRunStillWorks() {
     ReportReader reader;
     run(*form_, {"100", "3", "10", "5", true});
     QCOMPARE(reader.reports.size(), 0);
@@ -227,8 +211,7 @@ void HostileInputTest::checkANormalRunStillWorks()
              (QList<QPointF>{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
 }
 
-void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_most_40_bytes_data()
-{
+void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_most_40_bytes_data() {
     QTest::addColumn<Paste>("paste");
     addPasteColumns();
 
@@ -265,34 +248,41 @@ void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_
             else
                 row("Edit2") << false << QString() << quote + " is not a valid integer value." << QStringList{};
             // A percent field is back to its fallback at once: 12 % and 8 %.
-            row("Edit3") << false << "12" << "" << QStringList{"100,00", "112,00", "125,44"};
-            row("Edit4") << true << "8" << "" << QStringList{"100,00", "192,00", "368,64"};
+            row("Edit3") << false << "12"
+                         << "" << QStringList{"100,00", "112,00", "125,44"};
+            row("Edit4") << true << "8"
+                         << "" << QStringList{"100,00", "192,00", "368,64"};
         }
     }
 }
 
-void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_most_40_bytes()
-{
+void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_most_40_bytes() {
     QFETCH(Paste, paste);
     checkPasteAndRun(paste);
 }
 
-void HostileInputTest::every_character_code_typed_changes_a_field_only_as_its_allowed_keys_do_data()
-{
+void HostileInputTest::every_character_code_typed_changes_a_field_only_as_its_allowed_keys_do_data() {
     QTest::addColumn<QString>("field");
     // What the field shows after Backspace and after a comma, each typed after "1".
     QTest::addColumn<QString>("after_backspace");
     QTest::addColumn<QString>("after_comma");
 
     // The percent fields turn an empty or decimal text into their fallbacks.
-    QTest::newRow("Edit1") << "Edit1" << "" << "1,";
-    QTest::newRow("Edit2") << "Edit2" << "" << "1";
-    QTest::newRow("Edit3") << "Edit3" << "12" << "12";
-    QTest::newRow("Edit4") << "Edit4" << "8" << "8";
+    QTest::newRow("Edit1") << "Edit1"
+                           << ""
+                           << "1,";
+    QTest::newRow("Edit2") << "Edit2"
+                           << ""
+                           << "1";
+    QTest::newRow("Edit3") << "Edit3"
+                           << "12"
+                           << "12";
+    QTest::newRow("Edit4") << "Edit4"
+                           << "8"
+                           << "8";
 }
 
-void HostileInputTest::every_character_code_typed_changes_a_field_only_as_its_allowed_keys_do()
-{
+void HostileInputTest::every_character_code_typed_changes_a_field_only_as_its_allowed_keys_do() {
     QFETCH(QString, field);
     QFETCH(QString, after_backspace);
     QFETCH(QString, after_comma);
@@ -308,8 +298,7 @@ void HostileInputTest::every_character_code_typed_changes_a_field_only_as_its_al
         // The key a keyboard reports with the character: Backspace, Enter and
         // Escape by name, any other by its upper case, as Qt numbers keys.
         int key = code == 8 ? Qt::Key_Backspace : code == 13 ? Qt::Key_Return : code == 27 ? Qt::Key_Escape : 0;
-        if (key == 0)
-            key = code <= 0xFFFF ? int(QChar::toUpper(code)) : Qt::Key_unknown;
+        if (key == 0) key = code <= 0xFFFF ? int(QChar::toUpper(code)) : Qt::Key_unknown;
         const QString text = QString::fromUcs4(&code, 1);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(target, &press);
@@ -326,24 +315,22 @@ void HostileInputTest::every_character_code_typed_changes_a_field_only_as_its_al
             expected = after_comma;
         if (target->Text() != expected && wrong.size() < 20)
             wrong << QStringLiteral("U+%1 -> '%2'").arg(uint(code), 4, 16, QLatin1Char('0')).arg(target->Text());
-        if (target->Text() != start)
-            target->setText(start);
+        if (target->Text() != start) target->setText(start);
     };
 
     for (char32_t code = 0; code <= 0xFFFF; ++code) {
-        if (code < 0xD800 || code > 0xDFFF)
-            type(code);
+        if (code < 0xD800 || code > 0xDFFF) type(code);
     }
     // Surrogate pairs, among them the mathematical and tag digits that look like digits.
-    for (const char32_t code : {U'\U0001D7CE', U'\U0001D7D7', U'\U0001F4B0', U'\U00020000', U'\U000E0031', U'\U0010FFFF'})
+    for (const char32_t code :
+         {U'\U0001D7CE', U'\U0001D7D7', U'\U0001F4B0', U'\U00020000', U'\U000E0031', U'\U0010FFFF'})
         type(code);
 
     qInfo("%d character codes typed into %s", typed, qPrintable(field));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
-void HostileInputTest::a_pasted_number_text_ends_in_its_table_or_a_documented_report_and_loses_nothing_data()
-{
+void HostileInputTest::a_pasted_number_text_ends_in_its_table_or_a_documented_report_and_loses_nothing_data() {
     addPasteColumns();
     const QStringList none;
     const QStringList zeros = {"0,00", "0,00", "0,00"};
@@ -383,47 +370,44 @@ void HostileInputTest::a_pasted_number_text_ends_in_its_table_or_a_documented_re
     kept("Edit2", "1E3") << "'1E3' is not a valid integer value." << none;
     kept("Edit2", "99999999999") << "'99999999999' is not a valid integer value." << none;
     kept("Edit2", "2147483648") << "'2147483648' is not a valid integer value." << none;
-    kept("Edit2", "2147481637")
-                              << "'2147481637' is too many years: the last year must not pass 2147483647." << none;
-    kept("Edit2", "2147483647")
-                              << "'2147483647' is too many years: the last year must not pass 2147483647." << none;
+    kept("Edit2", "2147481637") << "'2147481637' is too many years: the last year must not pass 2147483647." << none;
+    kept("Edit2", "2147483647") << "'2147483647' is too many years: the last year must not pass 2147483647." << none;
     kept("Edit2", QStringLiteral("٣")) << QStringLiteral("'٣' is not a valid integer value.") << none;
     // A NUL pasted from the clipboard is quoted like any other character.
-    kept("Edit2", QStringLiteral("1\u00002"))
-                                              << QStringLiteral("'1\u00002' is not a valid integer value.") << none;
+    kept("Edit2", QStringLiteral("1\u00002")) << QStringLiteral("'1\u00002' is not a valid integer value.") << none;
 
     // The percent fields: corrected at once to a whole number from 1 to 100,
     // which the run then uses (rate alone, or inflation against a rate of 100).
     const QList<std::pair<const char *, const char *>> rates = {
-        {"-5", "1"}, {"0", "1"}, {"-0", "1"}, {"101", "99"}, {"2147483647", "99"}, {"2147483648", "12"},
-        {"12 ", "12"}, {"1E2", "12"}, {"1,5", "12"}, {"0x10", "12"}, {"", "12"}, {"+5", "+5"}, {" 5", " 5"}, {"100", "100"},
+        {"-5", "1"},          {"0", "1"},    {"-0", "1"},   {"101", "99"},  {"2147483647", "99"},
+        {"2147483648", "12"}, {"12 ", "12"}, {"1E2", "12"}, {"1,5", "12"},  {"0x10", "12"},
+        {"", "12"},           {"+5", "+5"},  {" 5", " 5"},  {"100", "100"},
     };
     const QHash<QString, QStringList> rate_sums = {
-        {"1", {"100,00", "101,00", "102,01"}},  {"99", {"100,00", "199,00", "396,01"}},
-        {"12", {"100,00", "112,00", "125,44"}}, {"5", {"100,00", "105,00", "110,25"}},
+        {"1", {"100,00", "101,00", "102,01"}},   {"99", {"100,00", "199,00", "396,01"}},
+        {"12", {"100,00", "112,00", "125,44"}},  {"5", {"100,00", "105,00", "110,25"}},
         {"100", {"100,00", "200,00", "400,00"}},
     };
     for (const auto &[pasted, shown] : rates)
         row("Edit3", pasted) << false << shown << "" << rate_sums[QString(shown).trimmed().remove('+')];
     const QList<std::pair<const char *, const char *>> inflations = {
-        {"-5", "1"}, {"101", "99"}, {"2147483648", "8"}, {"1E2", "8"}, {"8,5", "8"}, {"", "8"}, {"+5", "+5"}, {"100", "100"},
+        {"-5", "1"},  {"101", "99"}, {"2147483648", "8"}, {"1E2", "8"},
+        {"8,5", "8"}, {"", "8"},     {"+5", "+5"},        {"100", "100"},
     };
     const QHash<QString, QStringList> inflation_sums = {
-        {"1", {"100,00", "199,00", "396,01"}}, {"99", {"100,00", "101,00", "102,01"}},
-        {"8", {"100,00", "192,00", "368,64"}}, {"5", {"100,00", "195,00", "380,25"}},
+        {"1", {"100,00", "199,00", "396,01"}},   {"99", {"100,00", "101,00", "102,01"}},
+        {"8", {"100,00", "192,00", "368,64"}},   {"5", {"100,00", "195,00", "380,25"}},
         {"100", {"100,00", "100,00", "100,00"}},
     };
     for (const auto &[pasted, shown] : inflations)
         row("Edit4", pasted) << true << shown << "" << inflation_sums[QString(shown).remove('+')];
 }
 
-void HostileInputTest::a_pasted_number_text_ends_in_its_table_or_a_documented_report_and_loses_nothing()
-{
+void HostileInputTest::a_pasted_number_text_ends_in_its_table_or_a_documented_report_and_loses_nothing() {
     checkPasteAndRun(Paste::set_text);
 }
 
-void HostileInputTest::every_rate_and_inflation_at_the_largest_year_count_ends_as_its_run_says()
-{
+void HostileInputTest::every_rate_and_inflation_at_the_largest_year_count_ends_as_its_run_says() {
     constexpr qint64 last_row = qint64{projection::largest_year_count} + 1;
     const std::string years = std::to_string(projection::largest_year_count);
     const TStringGrid *table = grid(*form_);
@@ -434,13 +418,11 @@ void HostileInputTest::every_rate_and_inflation_at_the_largest_year_count_ends_a
     for (const auto &[rate, inflation, on] : pairs) {
         const std::string r = std::to_string(rate), f = std::to_string(inflation);
         const qsizetype reports_before = reader.reports.size();
-        run(*form_, {"10000", QString::fromStdString(years), QString::fromStdString(r), QString::fromStdString(f),
-                     on});
+        run(*form_, {"10000", QString::fromStdString(years), QString::fromStdString(r), QString::fromStdString(f), on});
 
         const QString name = QStringLiteral("%1 % against %2 %%3").arg(rate).arg(inflation).arg(on ? "" : " off");
         const auto expect = [&](bool holds, const char *what) {
-            if (!holds && wrong.size() < 20)
-                wrong << name + ": " + what;
+            if (!holds && wrong.size() < 20) wrong << name + ": " + what;
         };
         // A sum that grows every year overflows long before the last
         // year; one that shrinks or stays reaches it.

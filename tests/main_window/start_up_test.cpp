@@ -31,22 +31,19 @@ private:
     int start_up_reports_ = 0;
 };
 
-void StartUpTest::initTestCase()
-{
+void StartUpTest::initTestCase() {
     QVERIFY2(comma_locale(), "run under LC_ALL=ru_RU.UTF-8 (scripts/install-dependencies generates it)");
     qobject_cast<TApplication *>(QCoreApplication::instance())->setTitle(QStringLiteral("Мирталь"));
 }
 
-void StartUpTest::init()
-{
+void StartUpTest::init() {
     ReportReader reader;
     // Replaces, and so deletes, the form of the test before.
     form_ = qobject_cast<TApplication *>(QCoreApplication::instance())->CreateForm<TForm1>();
     start_up_reports_ = static_cast<int>(reader.reports.size());
 }
 
-void StartUpTest::the_default_run_fills_table_and_chart_before_the_window_is_first_shown()
-{
+void StartUpTest::the_default_run_fills_table_and_chart_before_the_window_is_first_shown() {
     QVERIFY(!form_->isVisible());
     QCOMPARE(start_up_reports_, 0);
     QCOMPARE(form_->windowTitle(), "Сумма для Банка");
@@ -73,8 +70,7 @@ void StartUpTest::the_default_run_fills_table_and_chart_before_the_window_is_fir
     // One point a year after the base year; mirtal-table --points gives the ends.
     const std::vector<QPointF> &points = form_->Series1->Points();
     QCOMPARE(points.size(), std::size_t{1000});
-    for (std::size_t i = 0; i < points.size(); ++i)
-        QCOMPARE(points[i].x(), 2012.0 + static_cast<double>(i));
+    for (std::size_t i = 0; i < points.size(); ++i) QCOMPARE(points[i].x(), 2012.0 + static_cast<double>(i));
     QCOMPARE(points.front().y(), 10500.0);
     QCOMPARE(points.back().y(), 1.5463189207319273e+25);
 
@@ -83,23 +79,20 @@ void StartUpTest::the_default_run_fills_table_and_chart_before_the_window_is_fir
     QCOMPARE(pages->tabText(pages->currentIndex()), "Таблица");
 }
 
-void StartUpTest::the_description_has_the_focus_once_the_window_is_shown_and_active()
-{
+void StartUpTest::the_description_has_the_focus_once_the_window_is_shown_and_active() {
     form_->show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     QCOMPARE(QApplication::focusWidget(), widget<TMemo>(*form_, "Memo1"));
 }
 
-void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest_data()
-{
+void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("larger than designed") << QSize(900, 700);
     QTest::newRow("smaller than designed") << QSize(500, 400);
 }
 
-void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest()
-{
+void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest() {
     QFETCH(QSize, size);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
@@ -125,8 +118,7 @@ void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pa
     QTRY_COMPARE(widget<QWidget>(*form_, "Chart1")->geometry(), widget<QWidget>(*form_, "TabSheet1")->rect());
 }
 
-void StartUpTest::the_exit_button_closes_the_window_and_the_program_ends_with_status_0()
-{
+void StartUpTest::the_exit_button_closes_the_window_and_the_program_ends_with_status_0() {
     QVERIFY(QApplication::quitOnLastWindowClosed());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
@@ -136,8 +128,7 @@ void StartUpTest::the_exit_button_closes_the_window_and_the_program_ends_with_st
     // stays open ends the loop with 1 rather than leave it running.
     QTimer::singleShot(0, form_, [this] {
         QTest::mouseClick(widget<TButton>(*form_, "Button2"), Qt::LeftButton);
-        if (form_->isVisible())
-            QCoreApplication::exit(1);
+        if (form_->isVisible()) QCoreApplication::exit(1);
     });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form_->isVisible());

@@ -15,7 +15,7 @@ TEST(DecimalSeparator, IsTheFirstWholeCharacterOfTheLocaleText) {
 }
 
 TEST(DecimalSeparator, FallsBackToTheFullStopForTextThatIsNotACharacter) {
-    for (const char* text : {"", "\xFF", "\xD9", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+    for (const char *text : {"", "\xFF", "\xD9", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
         EXPECT_EQ(DecimalSeparator::first_character_of(text).text(), ".") << testing::PrintToString(text);
 }
 

@@ -16,12 +16,12 @@ using Status = DecimalReading::Status;
 constexpr number_text::DecimalSeparator comma(',');
 
 struct DecimalCase {
-    const char* text;
+    const char *text;
     Status status;
     long double value;  // checked when the status is not malformed
 };
 
-void PrintTo(const DecimalCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const DecimalCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
 
 class ReadDecimal : public testing::TestWithParam<DecimalCase> {};
 
@@ -34,6 +34,7 @@ TEST_P(ReadDecimal, ReadsTheFormsOfANumber) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(CommaLocale, ReadDecimal, testing::Values(
     DecimalCase{"10000", Status::readable, 10000},
     DecimalCase{"10000,5", Status::readable, 10000.5L},
@@ -62,12 +63,17 @@ INSTANTIATE_TEST_SUITE_P(CommaLocale, ReadDecimal, testing::Values(
     DecimalCase{"0x10", Status::malformed, 0},
     DecimalCase{"inf", Status::malformed, 0},
     DecimalCase{"1e3x", Status::malformed, 0}));
+// clang-format on
 
 TEST(ReadDecimal, TakesTheSeparatorItIsGiven) {
     EXPECT_EQ(read_decimal("2.5", number_text::DecimalSeparator('.')).value, 2.5L);
     EXPECT_EQ(read_decimal("2,5", number_text::DecimalSeparator('.')).status, Status::malformed);
     const auto arabic = number_text::DecimalSeparator::first_character_of("\xD9\xAB");
-    EXPECT_EQ(read_decimal("2\xD9\xAB" "5", arabic).value, 2.5L);
+    EXPECT_EQ(read_decimal("2\xD9\xAB"
+                           "5",
+                           arabic)
+                  .value,
+              2.5L);
     EXPECT_EQ(read_decimal("2\xD9", arabic).status, Status::malformed);
 }
 

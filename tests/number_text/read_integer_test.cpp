@@ -8,11 +8,11 @@ using number_text::IntegerReading;
 using number_text::read_integer;
 
 struct IntegerCase {
-    const char* text;
+    const char *text;
     IntegerReading expected;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const IntegerCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
 
 class ReadInteger : public testing::TestWithParam<IntegerCase> {};
 
@@ -20,6 +20,7 @@ TEST_P(ReadInteger, ReadsTheWholeTextOrNothing) {
     EXPECT_EQ(read_integer(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, ReadInteger, testing::Values(
     IntegerCase{"", {false, 0}},
     IntegerCase{"   ", {false, 0}},
@@ -40,5 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadInteger, testing::Values(
     IntegerCase{"$1F", {false, 0}},
     IntegerCase{"0x1F", {false, 0}},
     IntegerCase{"1e3", {false, 0}}));
+// clang-format on
 
 }  // namespace

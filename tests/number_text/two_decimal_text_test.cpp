@@ -16,21 +16,20 @@ using number_text::two_decimal_text;
 constexpr number_text::DecimalSeparator comma(',');
 
 std::string text_of(long double value) { return two_decimal_text(value, comma).str(); }
-long double read(const char* text) { return number_text::read_decimal(text, comma).value; }
+long double read(const char *text) { return number_text::read_decimal(text, comma).value; }
 
 struct TextCase {
     long double value;
-    const char* expected;
+    const char *expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.expected; }
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.expected; }
 
 class TwoDecimalText : public testing::TestWithParam<TextCase> {};
 
-TEST_P(TwoDecimalText, WritesTheTableForm) {
-    EXPECT_EQ(text_of(GetParam().value), GetParam().expected);
-}
+TEST_P(TwoDecimalText, WritesTheTableForm) { EXPECT_EQ(text_of(GetParam().value), GetParam().expected); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(CommaLocale, TwoDecimalText, testing::Values(
     TextCase{0, "0,00"},
     TextCase{-0.0L, "0,00"},
@@ -61,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(CommaLocale, TwoDecimalText, testing::Values(
     TextCase{-HUGE_VALL, "-INF"},
     TextCase{std::numeric_limits<long double>::quiet_NaN(), "NAN"},
     TextCase{-std::numeric_limits<long double>::quiet_NaN(), "-NAN"}));
+// clang-format on
 
 TEST(TwoDecimalText, RoundsHalfUpOnTheEighteenDigitFormOfTheStoredValue) {
     // 2.675 is stored slightly off, but its 18-digit form is exactly 2.675000...
@@ -72,7 +72,9 @@ TEST(TwoDecimalText, RoundsHalfUpOnTheEighteenDigitFormOfTheStoredValue) {
 TEST(TwoDecimalText, WritesTheSeparatorItIsGiven) {
     EXPECT_EQ(two_decimal_text(2.5L, number_text::DecimalSeparator('.')).view(), "2.50");
     const auto arabic = number_text::DecimalSeparator::first_character_of("\xD9\xAB");
-    EXPECT_EQ(two_decimal_text(-1.5e25L, arabic).view(), "-1\xD9\xAB" "5E25");
+    EXPECT_EQ(two_decimal_text(-1.5e25L, arabic).view(),
+              "-1\xD9\xAB"
+              "5E25");
 }
 
 TEST(TwoDecimalText, EncodingsTheHardwareRefusesReadAsNotANumber) {
@@ -134,7 +136,9 @@ std::string model_text(long double value) {
                std::to_string(exponent - 1);
     }
     cut(exponent + 2);
-    auto at = [&](int i) { return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0'; };
+    auto at = [&](int i) {
+        return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
+    };
     std::string text = digits.find_first_not_of('0') == std::string::npos ? "" : sign;
     if (exponent <= 0) text += '0';
     for (int i = 0; i < exponent; ++i) text += at(i);

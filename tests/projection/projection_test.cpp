@@ -20,7 +20,7 @@ constexpr number_text::DecimalSeparator comma(',');
 
 Projection run(FieldTexts fields) { return Projection::compute(fields, comma); }
 
-std::vector<std::string> sum_column(const Projection& p) {
+std::vector<std::string> sum_column(const Projection &p) {
     std::vector<std::string> sums;
     for (std::int64_t row = 1; row < p.written_rows(); ++row) sums.push_back(p.sum_text(row).str());
     return sums;
@@ -51,13 +51,13 @@ std::vector<long double> model_sums(long double start, int years, long double ra
 }
 
 struct TableCase {
-    const char* name;
+    const char *name;
     FieldTexts fields;
     std::vector<std::string> sums;
     std::int64_t points;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TableCase &c, std::ostream *os) { *os << c.name; }
 
 class SmallRuns : public testing::TestWithParam<TableCase> {};
 
@@ -69,6 +69,7 @@ TEST_P(SmallRuns, ShowTheseSumsAndPoints) {
     EXPECT_EQ(p.point_count(), GetParam().points);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, SmallRuns, testing::Values(
     TableCase{"InflationOn", {"100", "3", "10", "5", true}, {"100,00", "105,00", "110,25", "115,76"}, 3},
     TableCase{"InflationOff", {"100", "3", "10", "5", false}, {"100,00", "110,00", "121,00", "133,10"}, 3},
@@ -79,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, SmallRuns, testing::Values(
     TableCase{"InflationTakesEverything", {"100", "3", "1", "100", true}, {"100,00", "1,00", "0,01", "0,00"}, 3},
     TableCase{"NegativeStartSum", {"-100", "2", "10", "5", false}, {"-100,00", "-110,00", "-121,00"}, 2}),
     [](const auto& test) { return test.param.name; });
+// clang-format on
 
 TEST(Projection, TheDefaultRunMatchesTheModelYearByYear) {
     for (bool on : {true, false}) {
@@ -87,7 +89,8 @@ TEST(Projection, TheDefaultRunMatchesTheModelYearByYear) {
         ASSERT_FALSE(p.failure());
         ASSERT_EQ(p.row_count(), 1002);
         ASSERT_EQ(p.point_count(), 1000);
-        for (int year = 0; year <= 1000; ++year) ASSERT_EQ(p.sum_after(year), expected[static_cast<std::size_t>(year)]) << year;
+        for (int year = 0; year <= 1000; ++year)
+            ASSERT_EQ(p.sum_after(year), expected[static_cast<std::size_t>(year)]) << year;
         std::vector<ChartPoint> points;
         p.for_each_point([&](ChartPoint point) { points.push_back(point); });
         ASSERT_EQ(static_cast<std::int64_t>(points.size()), p.point_count());

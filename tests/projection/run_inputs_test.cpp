@@ -20,7 +20,7 @@ TEST(RunInputs, ReadsTheFieldsAsTheWindowDoes) {
 }
 
 TEST(RunInputs, UnreadableStartSumAndEmptyYearsCountAsZero) {
-    for (const char* sum : {"", "abc", "1,2,3", "1E5000"}) {
+    for (const char *sum : {"", "abc", "1,2,3", "1E5000"}) {
         const auto reading = read_run_inputs({sum, "", "13", "8"}, comma);
         ASSERT_TRUE(reading.inputs) << sum;
         EXPECT_EQ(reading.inputs->start_sum, 0);
@@ -32,10 +32,10 @@ TEST(RunInputs, UnreadableStartSumAndEmptyYearsCountAsZero) {
 
 struct RefusedCase {
     FieldTexts fields;
-    const char* message;
+    const char *message;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) {
+void PrintTo(const RefusedCase &c, std::ostream *os) {
     *os << '"' << c.fields.start_sum << "\" \"" << c.fields.years << "\" \"" << c.fields.rate << "\" \""
         << c.fields.inflation << '"';
 }
@@ -48,6 +48,7 @@ TEST_P(RefusedInputs, StopTheRunBeforeItChangesAnything) {
     EXPECT_EQ(reading.failure, GetParam().message);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fields, RefusedInputs, testing::Values(
     RefusedCase{{"1", "99999999999", "13", "8"}, "'99999999999' is not a valid integer value"},
     RefusedCase{{"1", "2147483648", "13", "8"}, "'2147483648' is not a valid integer value"},
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, RefusedInputs, testing::Values(
     RefusedCase{{"1", "10", "1.5", "8"}, "'1.5' is not a valid floating point value"},
     RefusedCase{{"1", "10", "13", ""}, "'' is not a valid floating point value"},
     RefusedCase{{"1", "10", "1E4999", "8"}, "Floating point overflow"}));
+// clang-format on
 
 TEST(RunInputs, QuotesAPastedMegabyteShortly) {
     // The cut falls inside the two bytes of the Cyrillic letter and moves before it.

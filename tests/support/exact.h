@@ -25,7 +25,7 @@ inline mpz_class from_uint64(std::uint64_t value) {
     return result;
 }
 
-inline std::uint64_t to_uint64(const mpz_class& value) {
+inline std::uint64_t to_uint64(const mpz_class &value) {
     std::uint64_t result = 0;
     mpz_export(&result, nullptr, 1, sizeof result, 0, 0, value.get_mpz_t());
     return result;
@@ -60,16 +60,14 @@ inline mpz_class round_half_even(mpq_class q) {
 
 // q rounded to the nearest extended value (64-bit significand, ties to even),
 // for values in the normal range.
-inline long double nearest_extended(const mpq_class& q) {
+inline long double nearest_extended(const mpq_class &q) {
     if (q == 0) return 0;
     const bool negative = q < 0;
     const mpq_class magnitude = negative ? mpq_class(-q) : q;
     // Find k with 2^k <= magnitude < 2^(k+1).
     long k = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 2)) -
              static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 2));
-    auto power_of_two = [](long e) {
-        return e >= 0 ? mpq_class(mpz_class(1) << e) : mpq_class(1, mpz_class(1) << -e);
-    };
+    auto power_of_two = [](long e) { return e >= 0 ? mpq_class(mpz_class(1) << e) : mpq_class(1, mpz_class(1) << -e); };
     while (magnitude < power_of_two(k)) --k;
     while (magnitude >= power_of_two(k + 1)) ++k;
     mpz_class significand = round_half_even(magnitude * power_of_two(63 - k));

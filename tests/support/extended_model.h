@@ -15,8 +15,8 @@ public:
         mpfr_init2(v_, 64);
         mpfr_set_ld(v_, value, MPFR_RNDN);
     }
-    Value(const Value& other) : Value() { mpfr_set(v_, other.v_, MPFR_RNDN); }
-    Value& operator=(const Value& other) {
+    Value(const Value &other) : Value() { mpfr_set(v_, other.v_, MPFR_RNDN); }
+    Value &operator=(const Value &other) {
         mpfr_set(v_, other.v_, MPFR_RNDN);
         return *this;
     }
@@ -24,14 +24,14 @@ public:
 
     long double get() const { return mpfr_get_ld(v_, MPFR_RNDN); }
 
-    friend Value operator+(const Value& a, const Value& b) { return apply(mpfr_add, a, b); }
-    friend Value operator-(const Value& a, const Value& b) { return apply(mpfr_sub, a, b); }
-    friend Value operator*(const Value& a, const Value& b) { return apply(mpfr_mul, a, b); }
-    friend Value operator/(const Value& a, const Value& b) { return apply(mpfr_div, a, b); }
+    friend Value operator+(const Value &a, const Value &b) { return apply(mpfr_add, a, b); }
+    friend Value operator-(const Value &a, const Value &b) { return apply(mpfr_sub, a, b); }
+    friend Value operator*(const Value &a, const Value &b) { return apply(mpfr_mul, a, b); }
+    friend Value operator/(const Value &a, const Value &b) { return apply(mpfr_div, a, b); }
 
 private:
     template <typename Operation>
-    static Value apply(Operation operation, const Value& a, const Value& b) {
+    static Value apply(Operation operation, const Value &a, const Value &b) {
         // Extended: the least denormal is 2^-16445, the largest value just below 2^16384.
         const mpfr_exp_t saved_min = mpfr_get_emin(), saved_max = mpfr_get_emax();
         mpfr_set_emin(-16444);

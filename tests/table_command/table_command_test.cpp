@@ -15,7 +15,7 @@ struct Result {
     std::string err;
 };
 
-std::string contents(std::FILE* file) {
+std::string contents(std::FILE *file) {
     std::rewind(file);
     std::string text;
     char buffer[4096];
@@ -26,8 +26,8 @@ std::string contents(std::FILE* file) {
 
 // Runs the command as the comma locale would, capturing what it prints.
 Result run(std::vector<std::string_view> arguments) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    std::FILE *out = std::tmpfile();
+    std::FILE *err = std::tmpfile();
     const int status = table_command::run(arguments, number_text::DecimalSeparator(','), out, err);
     return {status, contents(out), contents(err)};
 }
@@ -51,7 +51,8 @@ TEST(TableCommand, DefaultsToTheWindowsInputs) {
 }
 
 TEST(TableCommand, PrintsAnyRowsOfTheLargestTableAtOnce) {
-    const Result r = run({"--years", "2147481636", "--rate", "7", "--inflation", "7", "--rows", "2147481636:2147481640"});
+    const Result r =
+        run({"--years", "2147481636", "--rate", "7", "--inflation", "7", "--rows", "2147481636:2147481640"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "2147483646\t10000,00\n2147483647\t10000,00\n");
     EXPECT_EQ(run({"--years", "5", "--rows", "0:1"}).out, "Год\tСумма\n2011\t10000,00\n");
@@ -77,10 +78,10 @@ TEST(TableCommand, AnOverflowPrintsTheRowsBeforeItAndReportsIt) {
 struct FailureCase {
     std::vector<std::string_view> arguments;
     int status;
-    const char* err_begins;
+    const char *err_begins;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) {
+void PrintTo(const FailureCase &c, std::ostream *os) {
     for (std::string_view argument : c.arguments) *os << argument << ' ';
 }
 
@@ -93,6 +94,7 @@ TEST_P(RefusedRuns, PrintNoRows) {
     EXPECT_EQ(r.err.rfind(GetParam().err_begins, 0), 0u) << r.err;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Arguments, RefusedRuns, testing::Values(
     FailureCase{{"--years", "-3"}, 1, "Fixed row count must be less than row count.\n"},
     FailureCase{{"--years", "99999999999"}, 1, "'99999999999' is not a valid integer value.\n"},
@@ -105,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedRuns, testing::Values(
     FailureCase{{"--decimal-separator", ",,"}, 2, "mirtal-table: --decimal-separator takes one character"},
     FailureCase{{"--points", "--rows", "1:2"}, 2, "mirtal-table: --rows goes with the table"},
     FailureCase{{"--colour"}, 2, "mirtal-table: unknown argument '--colour'"}));
+// clang-format on
 
 TEST(TableCommand, ReadsAndWritesWithTheSeparatorItIsGiven) {
     const Result r = run({"--sum", "2.5", "--years", "0", "--decimal-separator", "."});
