@@ -35,22 +35,10 @@ ModelRun model_run(const model::DecimalParts &start, std::int32_t years, int rat
     if (std::isinf(start_sum)) return run;  // "Floating point overflow" before anything changes
     run.started = true;
     run.sums.push_back(start_sum);
-    const Value r(rate), f(inflation), hundred(100);
+    const Value r(rate), f(inflation);
     Value s(start_sum);
     for (std::int32_t year = 1; year <= years; ++year) {
-        Value next;
-        if (on) {
-            Value a = s * f;
-            a = a / hundred;
-            const Value b = s - a;
-            Value c = s * r;
-            c = c / hundred;
-            next = b + c;
-        } else {
-            Value c = s * r;
-            c = c / hundred;
-            next = c + s;
-        }
+        const Value next = extended_model::next_year_sum(s, r, f, on);
         const long double sum = next.get(), before = s.get();
         if (!(std::fabs(sum) <= std::numeric_limits<long double>::max())) {  // infinite or NaN: no row
             run.overflow = true;

@@ -31,20 +31,9 @@ std::vector<long double> model_sums(long double start, int years, long double ra
     using extended_model::Value;
     std::vector<long double> sums{start};
     Value s(start);
-    const Value r(rate), f(inflation), hundred(100);
+    const Value r(rate), f(inflation);
     for (int i = 0; i < years; ++i) {
-        if (on) {
-            Value a = s * f;
-            a = a / hundred;
-            const Value b = s - a;
-            Value c = s * r;
-            c = c / hundred;
-            s = b + c;
-        } else {
-            Value c = s * r;
-            c = c / hundred;
-            s = c + s;
-        }
+        s = extended_model::next_year_sum(s, r, f, on);
         sums.push_back(s.get());
     }
     return sums;

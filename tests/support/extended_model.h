@@ -48,4 +48,16 @@ private:
     mpfr_t v_;
 };
 
+// One year's compounding, operation by operation as the program orders it.
+inline Value next_year_sum(const Value &s, const Value &rate, const Value &inflation, bool inflation_on) {
+    const Value hundred(100);
+    Value c = s * rate;
+    c = c / hundred;
+    if (!inflation_on) return c + s;
+    Value a = s * inflation;
+    a = a / hundred;
+    const Value b = s - a;
+    return b + c;
+}
+
 }  // namespace extended_model
