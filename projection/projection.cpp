@@ -6,6 +6,7 @@
 #include "number_text/integer_text.h"
 
 namespace projection {
+
 Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator) {
     number_text::ExtendedEnvironment environment;
     Projection projection;
