@@ -27,6 +27,10 @@ class QKeyEvent;
 // Change() is raised after every change of the text, also from setText (so a
 // handler that sets the text is re-entered once), but not when setText is
 // given the text already there.
+//
+// Entered by Tab, Shift+Tab or a shortcut, the field selects its whole text,
+// so that typing replaces it; a click places the cursor (QLineEdit's own rule,
+// which the window relies on).
 class TEdit : public QLineEdit {
     Q_OBJECT
 

@@ -1,3 +1,3 @@
 #include "components/tmemo.h"
 
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent) {}
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }

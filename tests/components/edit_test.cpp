@@ -41,6 +41,8 @@ private slots:
     void input_method_text_passes_the_filter_character_by_character();
     void change_is_raised_once_per_change_of_the_text();
     void a_handler_setting_the_text_re_enters_change_once();
+    void entered_from_the_keyboard_the_whole_text_is_selected_and_by_a_click_none_data();
+    void entered_from_the_keyboard_the_whole_text_is_selected_and_by_a_click_none();
 
 private:
     TEdit *edit_ = nullptr;
@@ -196,6 +198,34 @@ void EditTest::a_handler_setting_the_text_re_enters_change_once() {
     QCOMPARE(edit_->text(), "0");
     QCOMPARE(changes_, 2);
     QCOMPARE(deepest, 2);
+}
+
+void EditTest::entered_from_the_keyboard_the_whole_text_is_selected_and_by_a_click_none_data() {
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("Tab") << Qt::TabFocusReason << "1234";
+    QTest::newRow("Shift+Tab") << Qt::BacktabFocusReason << "1234";
+    QTest::newRow("shortcut") << Qt::ShortcutFocusReason << "1234";
+    QTest::newRow("click") << Qt::MouseFocusReason << "";
+    QTest::newRow("window activated") << Qt::ActiveWindowFocusReason << "";
+}
+
+void EditTest::entered_from_the_keyboard_the_whole_text_is_selected_and_by_a_click_none() {
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(QString, selected);
+    // A second field to take the focus from, so that this one gains it afresh.
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *field = new TEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    field->setText("1234");
+    field->setCursorPosition(2);
+
+    field->setFocus(reason);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), selected);
 }
 
 COMPONENT_TEST_MAIN(EditTest)

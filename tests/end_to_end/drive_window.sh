@@ -101,5 +101,32 @@ check "the fields keep their texts" "2000 100 1 5,5 0" \
 check "the table was sized for 2000 years" "2002" "$(state StringGrid1.RowCount)"
 check "rows after the overflow stay empty" "$(printf '\t')" "$(state StringGrid1.row2001)"
 
+echo "== the whole window by keyboard alone: Tab, digits, Space"
+start
+xdotool windowfocus --sync "$window"
+sleep 0.3
+# Focus starts on the description above the fields; each Tab enters the next
+# field with its text selected, so the digits replace it.
+xdotool key Tab; xdotool type --delay 50 100
+xdotool key Tab; xdotool type --delay 50 3
+xdotool key Tab; xdotool type --delay 50 10
+xdotool key Tab; xdotool type --delay 50 5
+xdotool key Tab space
+sleep 0.5
+# Past «Расчет» the switch, then «Выход».
+xdotool key Tab Tab space
+status=0
+timeout 20 tail --pid="$app" -f /dev/null || status=124
+wait "$app" || status=$?
+app=""
+check "exit status by keyboard" 0 "$status"
+check "each field holds what was typed over it" "100 3 10 5 1" \
+  "$(state Edit1) $(state Edit2) $(state Edit3) $(state Edit4) $(state CheckBox1)"
+check "the table holds 3 years" "5" "$(state StringGrid1.RowCount)"
+check "the base row" "$(printf '2011\t100,00')" "$(state StringGrid1.row1)"
+check "the first year" "$(printf '2012\t105,00')" "$(state StringGrid1.row2)"
+check "the last year" "$(printf '2014\t115,76')" "$(state StringGrid1.row4)"
+check "3 points" "3" "$(state Series1.Count)"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
