@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+class QAction;
 class QPainter;
 
 // Thrown by TStringGrid for an operation its rows cannot take.
@@ -32,6 +33,13 @@ public:
 // A current cell, never in the header, is moved by clicks and by the keys Up,
 // Down, PageUp, PageDown, Left, Right, Home and End (with or without Ctrl: the
 // first or last row); the view follows it.
+//
+// The selection is a range of whole cells: the current cell alone, or the
+// range from an anchor to the current cell when a click or a key is given
+// with Shift, or the mouse is dragged. Ctrl+A selects every cell, the header
+// included. It is kept as its corners, so that selecting two billion rows costs
+// nothing until they are copied. Ctrl+C and the context menu copy it as text:
+// a cell's text as shown, tab between cells, a line feed after every row.
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(qint64 rowCount READ RowCount WRITE setRowCount)
@@ -43,6 +51,19 @@ class TStringGrid : public QAbstractScrollArea {
     Q_PROPERTY(int defaultRowHeight READ DefaultRowHeight WRITE setDefaultRowHeight)
 
 public:
+    // A range of cells, corners included: columns left..right, rows top..bottom.
+    struct TGridRect {
+        int Left = 0;
+        qint64 Top = 0;
+        int Right = 0;
+        qint64 Bottom = 0;
+        qint64 rowCount() const { return Bottom - Top + 1; }
+        friend bool operator==(const TGridRect &, const TGridRect &) = default;
+    };
+
+    // A clipboard takes at most this many rows, as many as a spreadsheet holds.
+    static constexpr qint64 max_copied_rows = 1048576;
+
     using CellText = std::function<QString(int col, qint64 row)>;
 
     // The scroll bar's value is the top row, so that is as many rows as it can count.
@@ -83,10 +104,23 @@ public:
 
     // From now on the cells of rows first..last come from text, called only for
     // rows being painted or asked for by Cells. Texts written in those rows
-    // before are dropped; rows outside keep theirs. Replaces any earlier range.
+    // before are dropped; rows outside keep theirs. Replaces any earlier range,
+    // and the selection, which no longer speaks of the same texts, shrinks to
+    // the current cell.
     void setComputedRows(qint64 first, qint64 last, CellText text);
     void clearComputedRows();
 
+    // The selected range; setting it keeps the current cell where it is.
+    TGridRect Selection() const { return selection_; }
+    void setSelection(TGridRect selection);
+    void selectAll();
+    // The selection as copied: "2011\t10000,00\n2012\t10500,00\n".
+    QString SelectedText() const;
+    // Puts SelectedText() on the clipboard; a selection of more than
+    // max_copied_rows rows is not copied, and a message box says why.
+    void CopyToClipboard();
+
+    // Setting the current cell shrinks the selection to it.
     qint64 Row() const { return row_; }
     void setRow(qint64 row);
     int Col() const { return col_; }
@@ -106,6 +140,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;
 
@@ -119,6 +154,10 @@ private:
     void updateScrollBars();
     void scrollToCurrent();
     void paintRow(QPainter &painter, qint64 row, int top) const;
+    // Moves the current cell; with extend the selection runs from the anchor
+    // to it, otherwise both shrink to it.
+    void moveCurrent(int col, qint64 row, bool extend);
+    bool selected(int col, qint64 row) const;
 
     static constexpr int grid_line_width = 1;
     static constexpr int default_col_width = 64;
@@ -131,6 +170,9 @@ private:
     bool row_height_set_ = false;
     qint64 row_;
     int col_ = 0;
+    int anchor_col_ = 0;
+    qint64 anchor_row_;
+    TGridRect selection_;
 
     QHash<std::pair<int, qint64>, QString> written_;
     qint64 computed_first_ = 0;
