@@ -1,14 +1,26 @@
 #include "components/tstringgrid.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "components/messages.h"
+#include "components/tapplication.h"
+#include "table_file/table_writer.h"
 
 namespace {
 
@@ -20,14 +32,33 @@ int row_height_for(const QFontMetrics &metrics) {
     return std::max(classic_row_height, metrics.height() + 2 * text_margin);
 }
 
+// Rows written between two looks at the progress dialog: a few milliseconds' work.
+constexpr qint64 rows_per_step = 65536;
+
+QAction *add_action(QWidget *owner, const QString &text, QKeySequence::StandardKey key,
+                    const std::function<void()> &handler) {
+    auto *action = new QAction(text, owner);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(action, &QAction::triggered, owner, [handler] { TApplication::guard(handler); });
+    owner->addAction(action);
+    return action;
+}
+
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
       col_widths_(2, default_col_width),
       row_height_(row_height_for(fontMetrics())),
-      row_(fixed_rows_) {
+      row_(fixed_rows_),
+      anchor_row_(row_),
+      selection_{0, row_, 0, row_} {
     setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    add_action(this, QStringLiteral("Копировать"), QKeySequence::Copy, [this] { CopyToClipboard(); });
+    add_action(this, QStringLiteral("Выделить всё"), QKeySequence::SelectAll, [this] { selectAll(); });
+    add_action(this, QStringLiteral("Сохранить таблицу…"), QKeySequence::Save, [this] { SaveAs(); });
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(default_col_width / 4);
     updateScrollBars();
@@ -38,6 +69,9 @@ void TStringGrid::setRowCount(qint64 count) {
     if (count <= fixed_rows_) fixed_rows_ = static_cast<int>(count - 1);
     row_count_ = count;
     row_ = std::clamp<qint64>(row_, fixed_rows_, row_count_ - 1);
+    anchor_row_ = std::min(anchor_row_, row_count_ - 1);
+    selection_.Top = std::min(selection_.Top, row_count_ - 1);
+    selection_.Bottom = std::min(selection_.Bottom, row_count_ - 1);
     updateScrollBars();
     viewport()->update();
 }
@@ -56,6 +90,9 @@ void TStringGrid::setColCount(int count) {
     col_widths_.resize(std::max(count, 1), default_col_width);
     fixed_cols_ = std::min(fixed_cols_, ColCount() - 1);
     col_ = std::clamp(col_, fixed_cols_, ColCount() - 1);
+    anchor_col_ = std::min(anchor_col_, ColCount() - 1);
+    selection_.Left = std::min(selection_.Left, ColCount() - 1);
+    selection_.Right = std::min(selection_.Right, ColCount() - 1);
     updateScrollBars();
     viewport()->update();
 }
@@ -86,8 +123,28 @@ QString TStringGrid::Cells(int col, qint64 row) const {
     const auto written = written_.constFind({col, row});
     if (written != written_.cend()) return *written;
     if (computed_ && row >= computed_first_ && row <= computed_last_ && col >= 0 && col < ColCount())
-        return computed_(col, row);
+        return QString::fromStdString(computed_(col, row));
     return {};
+}
+
+void TStringGrid::WriteCells(TGridRect cells, table_file::TableWriter &writer) const {
+    std::vector<std::string> texts(static_cast<std::size_t>(cells.Right - cells.Left + 1));
+    std::vector<std::string_view> row_texts(texts.size());
+    for (qint64 row = cells.Top; row <= cells.Bottom && !writer.failed(); ++row) {
+        const bool computed = computed_ && row >= computed_first_ && row <= computed_last_;
+        for (int col = cells.Left; col <= cells.Right; ++col) {
+            std::string &text = texts[static_cast<std::size_t>(col - cells.Left)];
+            const auto written = written_.constFind({col, row});
+            if (written != written_.cend())
+                text = written->toStdString();
+            else if (computed)
+                text = computed_(col, row);
+            else
+                text.clear();
+            row_texts[static_cast<std::size_t>(col - cells.Left)] = text;
+        }
+        writer.write_row(row_texts);
+    }
 }
 
 void TStringGrid::setCell(int col, qint64 row, const QString &text) {
@@ -103,7 +160,7 @@ void TStringGrid::setComputedRows(qint64 first, qint64 last, CellText text) {
     computed_first_ = first;
     computed_last_ = last;
     computed_ = std::move(text);
-    viewport()->update();
+    moveCurrent(col_, row_, false);
 }
 
 void TStringGrid::clearComputedRows() {
@@ -113,14 +170,20 @@ void TStringGrid::clearComputedRows() {
     viewport()->update();
 }
 
-void TStringGrid::setRow(qint64 row) {
-    row_ = std::clamp<qint64>(row, fixed_rows_, row_count_ - 1);
-    scrollToCurrent();
-    viewport()->update();
-}
+void TStringGrid::setRow(qint64 row) { moveCurrent(col_, row, false); }
 
-void TStringGrid::setCol(int col) {
+void TStringGrid::setCol(int col) { moveCurrent(col, row_, false); }
+
+void TStringGrid::moveCurrent(int col, qint64 row, bool extend) {
+    row_ = std::clamp<qint64>(row, fixed_rows_, row_count_ - 1);
     col_ = std::clamp(col, fixed_cols_, ColCount() - 1);
+    if (!extend) {
+        anchor_col_ = col_;
+        anchor_row_ = row_;
+    }
+    selection_ = {std::min(anchor_col_, col_), std::min(anchor_row_, row_), std::max(anchor_col_, col_),
+                  std::max(anchor_row_, row_)};
+    scrollToCurrent();
     const int left = colLeft(col_) + horizontalScrollBar()->value();
     const int right = left + col_widths_[col_];
     QScrollBar *bar = horizontalScrollBar();
@@ -129,6 +192,90 @@ void TStringGrid::setCol(int col) {
     else if (right > bar->value() + viewport()->width())
         bar->setValue(right - viewport()->width());
     viewport()->update();
+}
+
+void TStringGrid::setSelection(TGridRect selection) {
+    const auto clamp_col = [this](int col) { return std::clamp(col, 0, ColCount() - 1); };
+    const auto clamp_row = [this](qint64 row) { return std::clamp<qint64>(row, 0, row_count_ - 1); };
+    selection_ = {clamp_col(std::min(selection.Left, selection.Right)),
+                  clamp_row(std::min(selection.Top, selection.Bottom)),
+                  clamp_col(std::max(selection.Left, selection.Right)),
+                  clamp_row(std::max(selection.Top, selection.Bottom))};
+    viewport()->update();
+}
+
+void TStringGrid::selectAll() { setSelection({0, 0, ColCount() - 1, row_count_ - 1}); }
+
+bool TStringGrid::selected(int col, qint64 row) const {
+    return col >= selection_.Left && col <= selection_.Right && row >= selection_.Top && row <= selection_.Bottom;
+}
+
+QString TStringGrid::SelectedText() const {
+    std::string text;
+    table_file::TableWriter writer(table_file::Format::tab_separated, csv_separator_, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    WriteCells(selection_, writer);
+    writer.finish();
+    return QString::fromStdString(text);
+}
+
+void TStringGrid::CopyToClipboard() {
+    if (selection_.rowCount() > max_copied_rows)
+        throw MessageError(QStringLiteral("Выделено строк: %1. В буфер обмена помещается не больше %2 строк; "
+                                          "сохраните таблицу в файл: «Сохранить таблицу…» (Ctrl+S)")
+                               .arg(selection_.rowCount())
+                               .arg(max_copied_rows)
+                               .toStdString());
+    QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+bool TStringGrid::SaveToFile(const QString &path) {
+    QSaveFile file(path);
+    const auto refuse = [&path, &file] {
+        return MessageError(
+            QStringLiteral("Не удалось сохранить таблицу в «%1»: %2").arg(path, file.errorString()).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) throw refuse();
+
+    table_file::TableWriter writer(table_file::format_for_file_name(path.toStdString()), csv_separator_,
+                                   [&file](std::string_view piece) {
+                                       const auto size = static_cast<qint64>(piece.size());
+                                       return file.write(piece.data(), size) == size;
+                                   });
+    const qint64 steps = (row_count_ + rows_per_step - 1) / rows_per_step;
+    QProgressDialog progress(QStringLiteral("Сохранение таблицы…"), QStringLiteral("Отмена"), 0,
+                             static_cast<int>(steps), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    for (qint64 step = 0; step < steps && !writer.failed(); ++step) {
+        const qint64 first = step * rows_per_step;
+        WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, row_count_) - 1}, writer);
+        progress.setValue(static_cast<int>(step + 1));
+        if (progress.wasCanceled()) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!writer.finish()) {
+        const MessageError error = refuse();
+        file.cancelWriting();
+        throw error;
+    }
+    if (!file.commit()) throw refuse();
+    return true;
+}
+
+void TStringGrid::SaveAs() {
+    const QString csv = QStringLiteral("CSV (*.csv)");
+    const QString tab_separated = QStringLiteral("Текст с табуляцией (*.tsv *.txt)");
+    QString filter = csv;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить таблицу"), QStringLiteral("таблица.csv"),
+                                                csv + QStringLiteral(";;") + tab_separated, &filter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".tsv");
+    SaveToFile(path);
 }
 
 qint64 TStringGrid::TopRow() const { return verticalScrollBar()->value(); }
@@ -220,7 +367,7 @@ void TStringGrid::paintRow(QPainter &painter, qint64 row, int top) const {
         if (header) {
             painter.fillRect(cell, colors.button());
             text_role = QPalette::ButtonText;
-        } else if (current) {
+        } else if (selected(col, row)) {
             painter.fillRect(cell, colors.highlight());
             text_role = QPalette::HighlightedText;
         }
@@ -245,30 +392,31 @@ void TStringGrid::resizeEvent(QResizeEvent *event) {
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
     const qint64 page = VisibleRowCount();
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
     switch (event->key()) {
     case Qt::Key_Up:
-        setRow(row_ - 1);
+        moveCurrent(col_, row_ - 1, extend);
         break;
     case Qt::Key_Down:
-        setRow(row_ + 1);
+        moveCurrent(col_, row_ + 1, extend);
         break;
     case Qt::Key_PageUp:
-        setRow(row_ - page);
+        moveCurrent(col_, row_ - page, extend);
         break;
     case Qt::Key_PageDown:
-        setRow(row_ + page);
+        moveCurrent(col_, row_ + page, extend);
         break;
     case Qt::Key_Home:
-        setRow(fixed_rows_);
+        moveCurrent(col_, fixed_rows_, extend);
         break;
     case Qt::Key_End:
-        setRow(row_count_ - 1);
+        moveCurrent(col_, row_count_ - 1, extend);
         break;
     case Qt::Key_Left:
-        setCol(col_ - 1);
+        moveCurrent(col_ - 1, row_, extend);
         break;
     case Qt::Key_Right:
-        setCol(col_ + 1);
+        moveCurrent(col_ + 1, row_, extend);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -285,10 +433,23 @@ void TStringGrid::mousePressEvent(QMouseEvent *event) {
     const QPoint at = event->position().toPoint();
     const qint64 row = rowAt(at.y());
     const int col = colAt(at.x());
-    if (row >= fixed_rows_ && col >= fixed_cols_) {
-        setRow(row);
-        setCol(col);
+    if (row >= fixed_rows_ && col >= fixed_cols_) moveCurrent(col, row, event->modifiers().testFlag(Qt::ShiftModifier));
+    event->accept();
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
     }
+    // Dragged past an edge, the selection takes the row beyond it, and the view follows.
+    const QPoint at = event->position().toPoint();
+    qint64 row = rowAt(std::max(at.y(), headerHeight()));
+    if (at.y() >= viewport()->height() || row < 0) row = TopRow() + VisibleRowCount();
+    if (at.y() < headerHeight()) row = TopRow() - 1;
+    int col = colAt(std::max(at.x(), 0));
+    if (col < 0) col = ColCount() - 1;
+    moveCurrent(col, row, true);
     event->accept();
 }
 

@@ -7,10 +7,14 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
-class QAction;
 class QPainter;
+
+namespace table_file {
+class TableWriter;
+}
 
 // Thrown by TStringGrid for an operation its rows cannot take.
 class EInvalidGridOperation : public std::runtime_error {
@@ -40,6 +44,7 @@ public:
 // included. It is kept as its corners, so that selecting two billion rows costs
 // nothing until they are copied. Ctrl+C and the context menu copy it as text:
 // a cell's text as shown, tab between cells, a line feed after every row.
+// Ctrl+S and the context menu save the whole table to a file.
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(qint64 rowCount READ RowCount WRITE setRowCount)
@@ -64,7 +69,9 @@ public:
     // A clipboard takes at most this many rows, as many as a spreadsheet holds.
     static constexpr qint64 max_copied_rows = 1048576;
 
-    using CellText = std::function<QString(int col, qint64 row)>;
+    // A computed cell's text, UTF-8: the form the program's numbers are written
+    // in, and the form a copied or saved table takes.
+    using CellText = std::function<std::string(int col, qint64 row)>;
 
     // The scroll bar's value is the top row, so that is as many rows as it can count.
     static constexpr qint64 max_row_count = 2147483647;
@@ -100,6 +107,8 @@ public:
     void setDefaultRowHeight(int height);
 
     QString Cells(int col, qint64 row) const;
+    // Appends the cells of rows first..last, columns left..right, to writer in its format.
+    void WriteCells(TGridRect cells, table_file::TableWriter &writer) const;
     void setCell(int col, qint64 row, const QString &text);
 
     // From now on the cells of rows first..last come from text, called only for
@@ -116,9 +125,22 @@ public:
     void selectAll();
     // The selection as copied: "2011\t10000,00\n2012\t10500,00\n".
     QString SelectedText() const;
-    // Puts SelectedText() on the clipboard; a selection of more than
-    // max_copied_rows rows is not copied, and a message box says why.
+    // Puts SelectedText() on the clipboard. A selection of more than
+    // max_copied_rows rows is not copied: MessageError says why and points to saving.
     void CopyToClipboard();
+
+    // Writes every row to path, all or nothing: tab-separated text, or CSV
+    // with csvSeparator() between fields when the name ends in ".csv". A long
+    // table shows its progress with a cancel button. False when cancelled;
+    // MessageError with the system's reason when the file cannot be written.
+    // Either way a file already at path is left as it was.
+    bool SaveToFile(const QString &path);
+    // Asks for a file name, then saves to it.
+    void SaveAs();
+
+    // The CSV field separator, ';' by default: one that the numbers' decimal separator does not clash with.
+    char csvSeparator() const { return csv_separator_; }
+    void setCsvSeparator(char separator) { csv_separator_ = separator; }
 
     // Setting the current cell shrinks the selection to it.
     qint64 Row() const { return row_; }
@@ -174,6 +196,7 @@ private:
     qint64 anchor_row_;
     TGridRect selection_;
 
+    char csv_separator_ = ';';
     QHash<std::pair<int, qint64>, QString> written_;
     qint64 computed_first_ = 0;
     qint64 computed_last_ = -1;

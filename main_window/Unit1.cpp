@@ -8,6 +8,7 @@
 #include "components/tlineseries.h"
 #include "number_text/read_integer.h"
 #include "projection/projection.h"
+#include "table_file/table_writer.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), s
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent), Series1((setupUi(this), Chart1->Series())), separator_(number_text::locale_decimal_separator()) {
+    StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
     TApplication::guard([this] { FormCreate(); });
 }
 
@@ -72,7 +74,7 @@ void TForm1::Button1Click() {
     // The years' rows are written as they come into view; after a stop, the
     // rows past it stay empty.
     StringGrid1->setComputedRows(2, StringGrid1->RowCount() - 1, [run](int col, qint64 row) {
-        return col == 0 ? text_of(run->year_text(row)) : text_of(run->sum_text(row).view());
+        return col == 0 ? std::string(run->year_text(row)) : std::string(run->sum_text(row).view());
     });
     // The run leaves out a lone point of a completed run itself.
     run->for_each_point([this](projection::ChartPoint point) { Series1->AddXY(point.x, point.y); });
@@ -80,6 +82,9 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LocaleChange) separator_ = number_text::locale_decimal_separator();
+    if (event->type() == QEvent::LocaleChange) {
+        separator_ = number_text::locale_decimal_separator();
+        StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
+    }
     QWidget::changeEvent(event);
 }

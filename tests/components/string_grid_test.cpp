@@ -13,7 +13,8 @@ namespace {
 // A table this long must open, scroll and jump to its last row at once.
 constexpr qint64 largest_table = 2147481638;
 
-QString computed_text(int col, qint64 row) { return QString("%1:%2").arg(col).arg(row); }
+std::string computed_text(int col, qint64 row) { return std::to_string(col) + ":" + std::to_string(row); }
+QString shown_text(int col, qint64 row) { return QString::fromStdString(computed_text(col, row)); }
 
 }  // namespace
 
@@ -100,10 +101,10 @@ void StringGridTest::fixed_rows_not_below_the_row_count_are_refused() {
 void StringGridTest::written_texts_survive_a_shrink_and_reappear_on_growth() {
     TStringGrid grid;
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row) grid.setCell(1, row, computed_text(1, row));
+    for (qint64 row = 0; row < 10; ++row) grid.setCell(1, row, shown_text(1, row));
     grid.setRowCount(3);
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row) QCOMPARE(grid.Cells(1, row), computed_text(1, row));
+    for (qint64 row = 0; row < 10; ++row) QCOMPARE(grid.Cells(1, row), shown_text(1, row));
     QCOMPARE(grid.Cells(0, 7), "");
 }
 
@@ -173,7 +174,7 @@ void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view
     QVERIFY(grid.TopRow() <= expected && expected < grid.TopRow() + grid.VisibleRowCount());
     const QRect cell = grid.CellRect(1, expected);
     QVERIFY(grid.viewport()->rect().contains(cell));
-    QCOMPARE(grid.Cells(1, expected), computed_text(1, expected));
+    QCOMPARE(grid.Cells(1, expected), shown_text(1, expected));
 }
 
 void StringGridTest::the_scroll_bar_reaches_the_last_row_and_only_rows_in_view_are_computed() {
