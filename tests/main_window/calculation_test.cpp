@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QtTest>
 
@@ -7,6 +8,7 @@
 #include "components/component_test.h"
 #include "components/tlineseries.h"
 #include "form_fixture.h"
+#include "table_command/table_command.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ private slots:
     void a_negative_year_count_is_refused_by_the_grid_which_keeps_only_the_header_row();
     void an_overflow_is_reported_after_the_rows_before_it_and_the_rows_after_it_stay_empty();
     void the_largest_table_opens_and_ctrl_end_reaches_its_last_row();
+    void the_whole_table_copied_is_what_mirtal_table_prints_and_a_new_run_clears_the_selection();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -217,6 +220,27 @@ void CalculationTest::the_largest_table_opens_and_ctrl_end_reaches_its_last_row(
     QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(table->Row(), last_row);
     QVERIFY(!table->CellRect(1, last_row).isEmpty());
+}
+
+void CalculationTest::the_whole_table_copied_is_what_mirtal_table_prints_and_a_new_run_clears_the_selection() {
+    run(*form_, {"100,5", "40", "13", "8", false});
+    TStringGrid *table = grid(*form_);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->CellRect(1, 2).center());
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+
+    char *printed = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&printed, &size);
+    const std::string_view arguments[] = {"--sum", "100,5", "--years", "40", "--inflation-off"};
+    QCOMPARE(table_command::run(arguments, number_text::DecimalSeparator(','), out, stderr), 0);
+    std::fclose(out);
+    const QString expected = QString::fromUtf8(printed, static_cast<qsizetype>(size));
+    std::free(printed);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    run(*form_, {"100", "3", "13", "8"});
+    QCOMPARE(table->Selection().rowCount(), 1);
 }
 
 COMPONENT_TEST_MAIN(CalculationTest)
