@@ -2,9 +2,10 @@
 # Drives the real calculator in a real X server (Xvfb) with real key presses
 # and clicks sent from outside the process (xdotool), then checks what the
 # program says its window held (MIRTAL_STATE_FILE).
-# Usage: drive_window.sh path/to/mirtal
+# Usage: drive_window.sh path/to/mirtal path/to/mirtal-table
 set -euo pipefail
 program="$1"
+table_program="$2"
 work="$(mktemp -d)"
 app=""
 xvfb=""
@@ -127,6 +128,18 @@ check "the base row" "$(printf '2011\t100,00')" "$(state StringGrid1.row1)"
 check "the first year" "$(printf '2012\t105,00')" "$(state StringGrid1.row2)"
 check "the last year" "$(printf '2014\t115,76')" "$(state StringGrid1.row4)"
 check "3 points" "3" "$(state Series1.Count)"
+
+echo "== selecting and copying the whole table"
+start
+click 60 230
+xdotool key ctrl+a ctrl+c
+sleep 0.5
+xclip -o -selection clipboard >"$work/copied" 2>/dev/null || true
+"$table_program" >"$work/printed"
+check "the clipboard holds what mirtal-table prints" "$(sha256sum <"$work/printed")" "$(sha256sum <"$work/copied")"
+check "the whole table was copied: header, base year, 1000 years" "1002" "$(wc -l <"$work/copied")"
+status=0; quit || status=$?
+check "exit status after copying" 0 "$status"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
