@@ -128,15 +128,32 @@ QString TStringGrid::Cells(int col, qint64 row) const {
 }
 
 void TStringGrid::WriteCells(TGridRect cells, table_file::TableWriter &writer) const {
+    // Rows holding a written text go cell by cell; whole computed rows between them in bulk.
+    std::vector<qint64> written_rows;
+    for (auto cell = written_.keyBegin(); cell != written_.keyEnd(); ++cell)
+        if (cell->second >= cells.Top && cell->second <= cells.Bottom) written_rows.push_back(cell->second);
+    std::sort(written_rows.begin(), written_rows.end());
+    auto next_written = written_rows.cbegin();
+    const bool whole_rows = cells.Left == 0 && cells.Right == ColCount() - 1 && computed_rows_;
+
     std::vector<std::string> texts(static_cast<std::size_t>(cells.Right - cells.Left + 1));
     std::vector<std::string_view> row_texts(texts.size());
-    for (qint64 row = cells.Top; row <= cells.Bottom && !writer.failed(); ++row) {
+    for (qint64 row = cells.Top; row <= cells.Bottom && !writer.failed();) {
+        while (next_written != written_rows.cend() && *next_written < row) ++next_written;
         const bool computed = computed_ && row >= computed_first_ && row <= computed_last_;
+        const bool written = next_written != written_rows.cend() && *next_written == row;
+        if (computed && !written && whole_rows) {
+            qint64 last = std::min(cells.Bottom, computed_last_);
+            if (next_written != written_rows.cend()) last = std::min(last, *next_written - 1);
+            computed_rows_(row, last, writer);
+            row = last + 1;
+            continue;
+        }
         for (int col = cells.Left; col <= cells.Right; ++col) {
             std::string &text = texts[static_cast<std::size_t>(col - cells.Left)];
-            const auto written = written_.constFind({col, row});
-            if (written != written_.cend())
-                text = written->toStdString();
+            const auto cell = written_.constFind({col, row});
+            if (cell != written_.cend())
+                text = cell->toStdString();
             else if (computed)
                 text = computed_(col, row);
             else
@@ -144,6 +161,7 @@ void TStringGrid::WriteCells(TGridRect cells, table_file::TableWriter &writer) c
             row_texts[static_cast<std::size_t>(col - cells.Left)] = text;
         }
         writer.write_row(row_texts);
+        ++row;
     }
 }
 
@@ -152,7 +170,7 @@ void TStringGrid::setCell(int col, qint64 row, const QString &text) {
     viewport()->update();
 }
 
-void TStringGrid::setComputedRows(qint64 first, qint64 last, CellText text) {
+void TStringGrid::setComputedRows(qint64 first, qint64 last, CellText text, RowsText rows) {
     written_.removeIf([first, last](const auto &cell) {
         const qint64 row = cell.key().second;
         return row >= first && row <= last;
@@ -160,11 +178,13 @@ void TStringGrid::setComputedRows(qint64 first, qint64 last, CellText text) {
     computed_first_ = first;
     computed_last_ = last;
     computed_ = std::move(text);
+    computed_rows_ = std::move(rows);
     moveCurrent(col_, row_, false);
 }
 
 void TStringGrid::clearComputedRows() {
     computed_ = nullptr;
+    computed_rows_ = nullptr;
     computed_first_ = 0;
     computed_last_ = -1;
     viewport()->update();

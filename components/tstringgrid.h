@@ -111,12 +111,16 @@ public:
     void WriteCells(TGridRect cells, table_file::TableWriter &writer) const;
     void setCell(int col, qint64 row, const QString &text);
 
+    // Writes whole computed rows first..last to a writer, as text would give
+    // their cells, but at the pace of a file: used for long copies and saves.
+    using RowsText = std::function<void(qint64 first, qint64 last, table_file::TableWriter &writer)>;
+
     // From now on the cells of rows first..last come from text, called only for
-    // rows being painted or asked for by Cells. Texts written in those rows
-    // before are dropped; rows outside keep theirs. Replaces any earlier range,
-    // and the selection, which no longer speaks of the same texts, shrinks to
-    // the current cell.
-    void setComputedRows(qint64 first, qint64 last, CellText text);
+    // rows being painted or asked for by Cells; rows, when given, writes them
+    // out in bulk. Texts written in those rows before are dropped; rows outside
+    // keep theirs. Replaces any earlier range, and the selection, which no
+    // longer speaks of the same texts, shrinks to the current cell.
+    void setComputedRows(qint64 first, qint64 last, CellText text, RowsText rows = {});
     void clearComputedRows();
 
     // The selected range; setting it keeps the current cell where it is.
@@ -201,4 +205,5 @@ private:
     qint64 computed_first_ = 0;
     qint64 computed_last_ = -1;
     CellText computed_;
+    RowsText computed_rows_;
 };

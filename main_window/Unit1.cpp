@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include <array>
 #include <memory>
 
 #include "components/tapplication.h"
@@ -73,9 +74,19 @@ void TForm1::Button1Click() {
 
     // The years' rows are written as they come into view; after a stop, the
     // rows past it stay empty.
-    StringGrid1->setComputedRows(2, StringGrid1->RowCount() - 1, [run](int col, qint64 row) {
-        return col == 0 ? std::string(run->year_text(row)) : std::string(run->sum_text(row).view());
-    });
+    StringGrid1->setComputedRows(
+        2, StringGrid1->RowCount() - 1,
+        [run](int col, qint64 row) {
+            return col == 0 ? std::string(run->year_text(row)) : std::string(run->sum_text(row).view());
+        },
+        [run](qint64 first, qint64 last, table_file::TableWriter &writer) {
+            for (qint64 row = first; row <= last; ++row) {
+                const std::string year = run->year_text(row);
+                const auto sum_text = run->sum_text(row);
+                const std::array<std::string_view, 2> cells{year, sum_text.view()};
+                writer.write_row(cells);
+            }
+        });
     // The run leaves out a lone point of a completed run itself.
     run->for_each_point([this](projection::ChartPoint point) { Series1->AddXY(point.x, point.y); });
     if (run->failure()) throw MessageError(*run->failure());

@@ -7,11 +7,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <array>
 #include <set>
 #include <string>
 
 #include "component_test.h"
 #include "components/tstringgrid.h"
+#include "table_file/table_writer.h"
 
 namespace {
 
@@ -20,16 +22,32 @@ using Rect = TStringGrid::TGridRect;
 // A table this long must select, scroll and refuse a copy at once.
 constexpr qint64 largest_table = 2147481638;
 
-// A grid as the window fills it: a header row, then computed rows "2011+k" and "k,00".
-void fill(TStringGrid &grid, qint64 rows, std::set<qint64> *asked = nullptr) {
+std::string cell_text(int col, qint64 row) { return col == 0 ? std::to_string(2010 + row) : std::to_string(row) + ",00"; }
+
+// A grid as the window fills it: a header row, then computed rows "2011+k" and
+// "k,00", given cell by cell and, unless told otherwise, in bulk as well.
+void fill(TStringGrid &grid, qint64 rows, std::set<qint64> *asked = nullptr, bool bulk = true) {
     grid.resize(300, 200);
     grid.setRowCount(rows);
     grid.setCell(0, 0, "Год");
     grid.setCell(1, 0, "Сумма");
-    grid.setComputedRows(1, rows - 1, [asked](int col, qint64 row) {
-        if (asked) asked->insert(row);
-        return col == 0 ? std::to_string(2010 + row) : std::to_string(row) + ",00";
-    });
+    TStringGrid::RowsText in_bulk;
+    if (bulk) {
+        in_bulk = [](qint64 first, qint64 last, table_file::TableWriter &writer) {
+            for (qint64 row = first; row <= last; ++row) {
+                const std::string year = cell_text(0, row), sum = cell_text(1, row);
+                const std::array<std::string_view, 2> cells{year, sum};
+                writer.write_row(cells);
+            }
+        };
+    }
+    grid.setComputedRows(
+        1, rows - 1,
+        [asked](int col, qint64 row) {
+            if (asked) asked->insert(row);
+            return cell_text(col, row);
+        },
+        in_bulk);
 }
 
 QString saved(const QString &path) {
@@ -51,6 +69,7 @@ private slots:
     void dragging_and_shift_click_select_a_range_of_whole_cells();
     void ctrl_a_and_ctrl_c_copy_every_row_header_included_as_tab_separated_lines();
     void the_selection_survives_scrolling_and_a_new_table_clears_it();
+    void whole_rows_in_bulk_read_as_cell_by_cell_written_texts_included();
     void selecting_all_of_the_largest_table_computes_no_row_and_its_copy_is_refused();
     void saving_writes_every_row_in_the_format_the_name_asks_for_data();
     void saving_writes_every_row_in_the_format_the_name_asks_for();
@@ -136,6 +155,23 @@ void GridSelectionTest::the_selection_survives_scrolling_and_a_new_table_clears_
 
     fill(*grid_, 20);
     QCOMPARE(grid_->Selection(), (Rect{0, 4, 0, 4}));
+}
+
+void GridSelectionTest::whole_rows_in_bulk_read_as_cell_by_cell_written_texts_included() {
+    QStringList copies;
+    for (const bool bulk : {false, true}) {
+        fill(*grid_, 8, nullptr, bulk);
+        grid_->setCell(1, 4, "written");
+        grid_->setCell(0, 7, "last");
+        grid_->selectAll();
+        copies << grid_->SelectedText();
+        grid_->setSelection({1, 3, 1, 5});
+        copies << grid_->SelectedText();
+    }
+    const QStringList expected = {"Год\tСумма\n2011\t1,00\n2012\t2,00\n2013\t3,00\n2014\twritten\n2015\t5,00\n"
+                                  "2016\t6,00\nlast\t7,00\n",
+                                  "3,00\nwritten\n5,00\n"};
+    QCOMPARE(copies, expected + expected);
 }
 
 void GridSelectionTest::selecting_all_of_the_largest_table_computes_no_row_and_its_copy_is_refused() {

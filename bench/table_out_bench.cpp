@@ -1,0 +1,91 @@
+// Getting the table out of the window: saving it to a file against mirtal-table
+// writing the same rows to a file, and copying rows against formatting their
+// texts alone, each in the same run. Offscreen, so no display is needed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "components/tapplication.h"
+#include "components/tedit.h"
+#include "components/tstringgrid.h"
+#include "main_window/Unit1.h"
+#include "number_text/decimal_separator.h"
+#include "projection/projection.h"
+#include "ratio_report.h"
+#include "table_command/table_command.h"
+
+namespace {
+
+// The flat table: every row a different year, every sum the start sum.
+constexpr const char *flat_years = "9999998";  // 10,000,000 rows with the header and the base year
+constexpr qint64 copied_rows = 1'000'000;
+
+std::unique_ptr<QTemporaryDir> folder;
+TForm1 *form = nullptr;
+
+void run_in_window(const char *years, const char *rate, const char *inflation) {
+    form->findChild<TEdit *>("Edit2")->setText(QString::fromLatin1(years));
+    form->findChild<TEdit *>("Edit3")->setText(QString::fromLatin1(rate));
+    form->findChild<TEdit *>("Edit4")->setText(QString::fromLatin1(inflation));
+    form->Button1Click();
+}
+
+TStringGrid *grid() { return form->findChild<TStringGrid *>("StringGrid1"); }
+
+void save_flat_table(benchmark::State &state) {
+    run_in_window(flat_years, "7", "7");
+    const QString path = folder->filePath("saved.csv");
+    for (auto _ : state) benchmark::DoNotOptimize(grid()->SaveToFile(path));
+}
+
+void command_line_flat_table(benchmark::State &state) {
+    const std::string path = folder->filePath("printed.tsv").toStdString();
+    const std::array<std::string_view, 6> arguments{"--years", flat_years, "--rate", "7", "--inflation", "7"};
+    for (auto _ : state) {
+        std::FILE *out = std::fopen(path.c_str(), "w");
+        benchmark::DoNotOptimize(table_command::run(arguments, number_text::DecimalSeparator(','), out, stderr));
+        std::fclose(out);
+    }
+}
+
+// A run that shrinks by 1 % a year and keeps changing for a million years.
+void copy_rows(benchmark::State &state) {
+    run_in_window("1000000", "1", "2");
+    grid()->setSelection({0, 1, 1, copied_rows});
+    for (auto _ : state) grid()->CopyToClipboard();
+}
+
+void format_rows(benchmark::State &state) {
+    const auto run = projection::Projection::compute({"10000", "1000000", "1", "2", true},
+                                                     number_text::DecimalSeparator(','));
+    for (auto _ : state) {
+        std::size_t size = 0;
+        for (qint64 row = 1; row <= copied_rows; ++row) size += run.year_text(row).size() + run.sum_text(row).view().size();
+        benchmark::DoNotOptimize(size);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(save_flat_table)->Unit(benchmark::kMillisecond);
+BENCHMARK(command_line_flat_table)->Unit(benchmark::kMillisecond);
+BENCHMARK(copy_rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(format_rows)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    folder = std::make_unique<QTemporaryDir>();
+    form = application.CreateForm<TForm1>();
+    return bench::run_with_ratios(argc, argv,
+                                  {{"save_flat_table", "command_line_flat_table", 1.2}, {"copy_rows", "format_rows", 1.5}});
+}
