@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "components/messages.h"
+#include "messages/run_messages.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void TStringGrid::setRowCount(qint64 count) {
 
 void TStringGrid::setFixedRows(int count) {
     count = std::max(count, 0);
-    if (count >= row_count_) throw EInvalidGridOperation(std::string(components::fixed_rows_refusal));
+    if (count >= row_count_) throw EInvalidGridOperation(std::string(messages::fixed_rows_refusal));
     fixed_rows_ = count;
     row_ = std::max<qint64>(row_, fixed_rows_);
     updateScrollBars();

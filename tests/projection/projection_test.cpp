@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "number_text/two_decimal_text.h"
 #include "projection/projection.h"
 #include "support/extended_model.h"
 
@@ -153,6 +156,43 @@ TEST(Projection, ANegativeYearCountWritesNoRows) {
     EXPECT_EQ(p.row_count(), -3);
     EXPECT_EQ(p.written_rows(), 0);
     EXPECT_EQ(p.point_count(), 0);
+    EXPECT_EQ(p.table_refusal(), "Fixed row count must be less than row count");
+    EXPECT_EQ(run({"1", "-1", "13", "8", true}).table_refusal(), "Fixed row count must be less than row count");
+    EXPECT_EQ(run({"1", "0", "13", "8", true}).table_refusal(), std::nullopt);
+}
+
+// Rows handed over in order, whether the run kept a sum every 32 years or only the start sum:
+// across the kept sums' boundaries, into the settled years, and cut at the last written row.
+TEST(Projection, HandsOverAnyStretchOfRowsInOrder) {
+    const auto expected = model_sums(10000, 40, 13, 8, true);
+    const auto expected_row = [&](std::int64_t row) {
+        if (row == 0) return std::string("Год\tСумма");
+        return std::to_string(2010 + row) + "\t" +
+               number_text::two_decimal_text(expected[static_cast<std::size_t>(row - 1)], comma).str();
+    };
+    const auto rows_of = [](const Projection &p, std::int64_t first, std::int64_t last) {
+        std::vector<std::string> rows;
+        p.for_each_row(first, last, [&](std::string_view year, std::string_view sum) {
+            rows.push_back(std::string(year) + "\t" + std::string(sum));
+        });
+        return rows;
+    };
+    for (const auto reading : {Projection::Reading::any_order, Projection::Reading::once_in_order}) {
+        const Projection p = Projection::compute({"10000", "40", "13", "8", true}, comma, reading);
+        for (const auto &[first, last] : {std::pair{0, 41}, {30, 35}, {33, 33}, {40, 99}, {42, 50}, {5, 3}}) {
+            std::vector<std::string> expected_rows;
+            for (std::int64_t row = first; row <= std::min(last, 41); ++row) expected_rows.push_back(expected_row(row));
+            EXPECT_EQ(rows_of(p, first, last), expected_rows) << first << ':' << last;
+        }
+    }
+    // Past the year the sum settled in, every row repeats it.
+    const Projection flat = Projection::compute({"10000", "2147481636", "7", "7", true}, comma,
+                                                Projection::Reading::once_in_order);
+    EXPECT_EQ(rows_of(flat, 2147481636, 2147481640),
+              (std::vector<std::string>{"2147483646\t10000,00", "2147483647\t10000,00"}));
+    // After a stop, the rows past it are not written.
+    const Projection stopped = run({"1E307", "5", "1000", "0", false});
+    EXPECT_EQ(rows_of(stopped, 3, 9), (std::vector<std::string>{"2013\t1,21E309"}));
 }
 
 TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {
