@@ -9,7 +9,6 @@
 namespace projection {
 
 Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Reading reading) {
-    number_text::ExtendedEnvironment environment;
     Projection projection;
     projection.separator_ = separator;
 
@@ -25,12 +24,14 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
     projection.rates_ = inputs.rates;
     YearByYear years(inputs.start_sum, inputs.years, inputs.rates);
     projection.kept_sums_.push_back(inputs.start_sum);
-    if (reading == Reading::once_in_order) years.advance_to(INT32_MAX);
-    while (!years.ended()) {
-        years.advance_to(years.year() + keep_every - years.year() % keep_every);
-        if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
-            projection.kept_sums_.push_back(years.sum());
-    }
+    number_text::in_extended_environment([&] {
+        if (reading == Reading::once_in_order) years.advance_to(INT32_MAX);
+        while (!years.ended()) {
+            years.advance_to(years.year() + keep_every - years.year() % keep_every);
+            if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
+                projection.kept_sums_.push_back(years.sum());
+        }
+    });
     projection.kept_sums_.shrink_to_fit();
     projection.points_ = years.points();
     projection.computed_years_ = years.year();
@@ -43,11 +44,12 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
 
 long double Projection::sum_after(std::int32_t year) const {
     if (year >= computed_years_) return last_sum_;
-    number_text::ExtendedEnvironment environment;
     const std::int32_t kept = std::min<std::int32_t>(year / keep_every, static_cast<std::int32_t>(kept_sums_.size()) - 1);
-    long double sum = kept_sums_[static_cast<std::size_t>(kept)];
-    for (std::int32_t y = kept * keep_every; y < year; ++y) sum = next_year_sum(sum, rates_);
-    return sum;
+    return number_text::in_extended_environment([&] {
+        long double sum = kept_sums_[static_cast<std::size_t>(kept)];
+        for (std::int32_t y = kept * keep_every; y < year; ++y) sum = next_year_sum(sum, rates_);
+        return sum;
+    });
 }
 
 std::optional<std::string_view> Projection::table_refusal() const {
@@ -75,8 +77,8 @@ std::int64_t Projection::point_count() const { return completed_ && points_ == 1
 
 ChartPoint Projection::point(std::int64_t index) const {
     const auto year = static_cast<std::int32_t>(index + 1);
-    number_text::ExtendedEnvironment environment;
-    return {static_cast<double>(base_year + year), chart_y(sum_after(year))};
+    return number_text::in_extended_environment(
+        [&] { return ChartPoint{static_cast<double>(base_year + year), chart_y(sum_after(year))}; });
 }
 
 }  // namespace projection

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -96,12 +97,13 @@ template <typename OnPoint>
 void Projection::for_each_point(OnPoint &&on_point) const {
     const std::int64_t count = point_count();
     if (count == 0) return;
-    number_text::ExtendedEnvironment environment;
-    long double sum = kept_sums_[0];
-    for (std::int64_t i = 0; i < count; ++i) {
-        sum = next_year_sum(sum, rates_);
-        on_point(ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)});
-    }
+    number_text::in_extended_environment([&] {
+        long double sum = kept_sums_[0];
+        for (std::int64_t i = 0; i < count; ++i) {
+            sum = next_year_sum(sum, rates_);
+            on_point(ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)});
+        }
+    });
 }
 
 template <typename OnRow>
@@ -122,14 +124,16 @@ void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnR
     // Years the run computed, each from the one before, from the last kept sum at or before the first.
     const std::int64_t last_computed = std::min<std::int64_t>(last_row - 1, computed_years_);
     if (row - 1 <= last_computed) {
-        number_text::ExtendedEnvironment environment;
-        std::int64_t year = std::min<std::int64_t>((row - 1) / keep_every, std::ssize(kept_sums_) - 1) * keep_every;
-        long double sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
-        for (;; ++year) {
-            if (year >= row - 1) write(year, number_text::two_decimal_text(sum, separator_).view());
-            if (year == last_computed) break;
-            sum = next_year_sum(sum, rates_);
-        }
+        number_text::in_extended_environment([&] {
+            std::int64_t year =
+                std::min<std::int64_t>((row - 1) / keep_every, std::ssize(kept_sums_) - 1) * keep_every;
+            long double sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
+            for (;; ++year) {
+                if (year >= row - 1) write(year, number_text::two_decimal_text(sum, separator_).view());
+                if (year == last_computed) break;
+                sum = next_year_sum(sum, rates_);
+            }
+        });
         row = last_computed + 2;
     }
     // The settled years after them, which all repeat the last computed sum.
