@@ -18,13 +18,14 @@ constexpr number_text::DecimalSeparator point('.');
 // The arithmetic alone: no storage, no checks, no texts. The floor.
 void bare_loop(benchmark::State &state, long double start, long double rate, long double inflation,
                std::int32_t years) {
-    number_text::ExtendedEnvironment environment;
     const projection::YearlyRates rates{rate, inflation, true};
-    for (auto _ : state) {
-        long double s = start;
-        for (std::int32_t year = 0; year < years; ++year) s = projection::next_year_sum(s, rates);
-        benchmark::DoNotOptimize(s);
-    }
+    number_text::in_extended_environment([&] {
+        for (auto _ : state) {
+            long double s = start;
+            for (std::int32_t year = 0; year < years; ++year) s = projection::next_year_sum(s, rates);
+            benchmark::DoNotOptimize(s);
+        }
+    });
 }
 
 void run(benchmark::State &state, projection::FieldTexts fields) {

@@ -69,7 +69,9 @@ void format_rows(benchmark::State &state) {
                                                      number_text::DecimalSeparator(','));
     for (auto _ : state) {
         std::size_t size = 0;
-        for (qint64 row = 1; row <= copied_rows; ++row) size += run.year_text(row).size() + run.sum_text(row).view().size();
+        run.for_each_row(1, copied_rows, [&size](std::string_view year, std::string_view sum) {
+            size += year.size() + sum.size();
+        });
         benchmark::DoNotOptimize(size);
     }
 }

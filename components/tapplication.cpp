@@ -6,13 +6,13 @@
 #include <QTranslator>
 #include <QTimer>
 
-#include "components/messages.h"
+#include "messages/error_report.h"
 
 namespace {
 
 QString report_text(const std::exception &error) {
     const auto *whole = dynamic_cast<const MessageError *>(&error);
-    return QString::fromStdString(components::error_report_text(whole ? whole->message() : error.what()));
+    return QString::fromStdString(messages::error_report_text(whole ? whole->message() : error.what()));
 }
 
 void show_report(TApplication *application, const QString &caption, const std::exception &error) {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "components/messages.h"
 #include "components/tapplication.h"
+#include "messages/run_messages.h"
 #include "table_file/table_writer.h"
 
 namespace {
@@ -78,7 +78,7 @@ void TStringGrid::setRowCount(qint64 count) {
 
 void TStringGrid::setFixedRows(int count) {
     count = std::max(count, 0);
-    if (count >= row_count_) throw EInvalidGridOperation(std::string(components::fixed_rows_refusal));
+    if (count >= row_count_) throw EInvalidGridOperation(std::string(messages::fixed_rows_refusal));
     fixed_rows_ = count;
     row_ = std::max<qint64>(row_, fixed_rows_);
     updateScrollBars();

@@ -85,7 +85,7 @@ public:
     void setRowCount(qint64 count);
 
     // Default 1. Negative values are taken as 0; a value not below RowCount()
-    // throws EInvalidGridOperation(components::fixed_rows_refusal) and changes nothing.
+    // throws EInvalidGridOperation(messages::fixed_rows_refusal) and changes nothing.
     int FixedRows() const { return fixed_rows_; }
     void setFixedRows(int count);
 

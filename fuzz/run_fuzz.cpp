@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "components/messages.h"
+#include "messages/error_report.h"
+#include "messages/run_messages.h"
 #include "fuzz_check.h"
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
@@ -58,7 +59,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     return lines;
 }
 
-std::string report_line(std::string_view message) { return components::error_report_text(message) + "\n"; }
+std::string report_line(std::string_view message) { return messages::error_report_text(message) + "\n"; }
 
 }  // namespace
 
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(years.readable || texts.years.find_first_not_of(' ') == std::string_view::npos);
     if (years.value < 0) {
         FUZZ_CHECK(run.written_rows() == 0 && run.point_count() == 0 && run.row_count() < 2);
-        FUZZ_CHECK(table.status == 1 && table.out.empty() && table.err == report_line(components::fixed_rows_refusal));
+        FUZZ_CHECK(table.status == 1 && table.out.empty() && table.err == report_line(messages::fixed_rows_refusal));
         return 0;
     }
 

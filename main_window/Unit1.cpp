@@ -10,6 +10,7 @@
 #include "number_text/read_integer.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
+#include "ui_Unit1.h"
 
 namespace {
 
@@ -31,13 +32,24 @@ void correct_percent(TEdit *field, const char *fallback) {
 
 QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
+// Builds the components Unit1.ui describes onto the form; gives back the chart's line.
+TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
+    ui.setupUi(form);
+    return ui.Chart1->Series();
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent), Series1((setupUi(this), Chart1->Series())), separator_(number_text::locale_decimal_separator()) {
-    StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
+      Series1(set_up_components(*ui_, this)),
+      separator_(number_text::locale_decimal_separator()) {
+    ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
     TApplication::guard([this] { FormCreate(); });
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() { Button1Click(); }
 
@@ -49,43 +61,41 @@ void TForm1::Edit2KeyPress(char32_t &Key) {
     if (!(is_digit(Key) || Key == backspace)) Key = 0;
 }
 
-void TForm1::Edit3Change() { correct_percent(Edit3, "12"); }
+void TForm1::Edit3Change() { correct_percent(ui_->Edit3, "12"); }
 
-void TForm1::Edit4Change() { correct_percent(Edit4, "8"); }
+void TForm1::Edit4Change() { correct_percent(ui_->Edit4, "8"); }
 
 void TForm1::Button2Click() { close(); }
 
 void TForm1::Button1Click() {
-    const std::string sum = Edit1->Text().toStdString(), years = Edit2->Text().toStdString(),
-                      rate = Edit3->Text().toStdString(), inflation = Edit4->Text().toStdString();
+    const std::string sum = ui_->Edit1->Text().toStdString(), years = ui_->Edit2->Text().toStdString(),
+                      rate = ui_->Edit3->Text().toStdString(), inflation = ui_->Edit4->Text().toStdString();
     const auto run = std::make_shared<const projection::Projection>(
-        projection::Projection::compute({sum, years, rate, inflation, CheckBox1->Checked()}, separator_));
+        projection::Projection::compute({sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_));
     // Inputs the run cannot take leave the table and the chart as they were.
     if (!run->started()) throw MessageError(*run->failure());
 
     // A negative year count leaves fewer rows than the header needs: the grid refuses it here.
-    StringGrid1->setRowCount(run->row_count());
-    StringGrid1->setFixedRows(1);
-    StringGrid1->setCell(0, 0, text_of(run->year_text(0)));
-    StringGrid1->setCell(1, 0, text_of(run->sum_text(0).view()));
-    StringGrid1->setCell(0, 1, text_of(run->year_text(1)));
-    StringGrid1->setCell(1, 1, text_of(run->sum_text(1).view()));
+    ui_->StringGrid1->setRowCount(run->row_count());
+    ui_->StringGrid1->setFixedRows(1);
+    ui_->StringGrid1->setCell(0, 0, text_of(run->year_text(0)));
+    ui_->StringGrid1->setCell(1, 0, text_of(run->sum_text(0).view()));
+    ui_->StringGrid1->setCell(0, 1, text_of(run->year_text(1)));
+    ui_->StringGrid1->setCell(1, 1, text_of(run->sum_text(1).view()));
     Series1->Clear();
 
     // The years' rows are written as they come into view; after a stop, the
     // rows past it stay empty.
-    StringGrid1->setComputedRows(
-        2, StringGrid1->RowCount() - 1,
+    ui_->StringGrid1->setComputedRows(
+        2, ui_->StringGrid1->RowCount() - 1,
         [run](int col, qint64 row) {
-            return col == 0 ? std::string(run->year_text(row)) : std::string(run->sum_text(row).view());
+            return col == 0 ? run->year_text(row) : std::string(run->sum_text(row).view());
         },
         [run](qint64 first, qint64 last, table_file::TableWriter &writer) {
-            for (qint64 row = first; row <= last; ++row) {
-                const std::string year = run->year_text(row);
-                const auto sum_text = run->sum_text(row);
-                const std::array<std::string_view, 2> cells{year, sum_text.view()};
+            run->for_each_row(first, last, [&writer](std::string_view year, std::string_view sum_text) {
+                const std::array<std::string_view, 2> cells{year, sum_text};
                 writer.write_row(cells);
-            }
+            });
         });
     // The run leaves out a lone point of a completed run itself.
     run->for_each_point([this](projection::ChartPoint point) { Series1->AddXY(point.x, point.y); });
@@ -95,7 +105,7 @@ void TForm1::Button1Click() {
 void TForm1::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LocaleChange) {
         separator_ = number_text::locale_decimal_separator();
-        StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
+        ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
     }
     QWidget::changeEvent(event);
 }

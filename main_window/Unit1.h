@@ -2,22 +2,32 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "number_text/decimal_separator.h"
-#include "ui_Unit1.h"
 
 class TLineSeries;
+namespace Ui {
+class TForm1;
+}
 
 // The calculator's one window. Its components, their places, texts and the
 // bindings of their events to the handlers below come from Unit1.ui; the
 // class holds the handlers and nothing else.
-class TForm1 : public QWidget, private Ui::TForm1 {
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     // Builds the window from its description, then runs FormCreate, before
     // the window is first shown.
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
+private:
+    // The components Unit1.ui describes, built first: Series1 and the handlers reach them here.
+    const std::unique_ptr<Ui::TForm1> ui_;
+
+public:
     // The chart's one line.
     TLineSeries *const Series1;
 

@@ -1,23 +1,56 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 namespace number_text {
 
-// For its lifetime the x87 unit rounds to nearest with 64-bit significands
-// and every exception is masked; the caller's control word comes back after.
-// The program detects overflow from the values themselves (an infinity or
-// NaN where finite operands went in), so no trap is ever wanted.
+// Runs work() with the x87 unit rounding to nearest with 64-bit significands
+// and every exception masked, and gives back its result; the caller's control
+// word comes back after, and so do the caller's exception flags wherever the
+// caller has unmasked one (a flag our masked operations raised would otherwise
+// trap at the caller's next x87 instruction). The program detects overflow
+// from the values themselves (an infinity or NaN where finite operands went
+// in), so no trap is ever wanted. Every conversion of a value that rounds
+// belongs inside work() too: a long double to double included.
+//
+// Why no operation of work() runs outside, whatever the compiler inlines,
+// link-time optimisation included: the control word is loaded and restored by
+// volatile asm statements that clobber memory, and work() is called through a
+// function pointer that first passes through an asm statement, so the compiler
+// cannot tell which function it calls. It must take the call for one that may
+// read and write any memory, which it keeps between those asm statements; and
+// it cannot carry an operation out of a callee it cannot see. (A plain call, or
+// an out-of-line environment, is not enough: a callee the compiler proves free
+// of side effects may be moved or inlined past the loads, and the x87
+// arithmetic itself carries no dependence on the control word the compiler knows of.)
+// Ex: in_extended_environment([&] { return a * b; }) -> a * b rounded to 64 bits, to nearest
+template <typename Work>
+auto in_extended_environment(Work &&work) -> decltype(work());
+
+// The environment for the span of one call; use in_extended_environment.
 class ExtendedEnvironment {
-public:
+    template <typename Work>
+    friend auto in_extended_environment(Work &&work) -> decltype(work());
+
     ExtendedEnvironment();
     ~ExtendedEnvironment();
     ExtendedEnvironment(const ExtendedEnvironment &) = delete;
     ExtendedEnvironment &operator=(const ExtendedEnvironment &) = delete;
 
-private:
     std::uint16_t callers_control_word_;
     std::uint16_t callers_status_word_ = 0;
 };
+
+template <typename Work>
+auto in_extended_environment(Work &&work) -> decltype(work()) {
+    using Result = decltype(work());
+    using Callable = std::remove_reference_t<Work>;
+    Result (*call)(Callable *) = [](Callable *callable) -> Result { return (*callable)(); };
+    asm volatile("" : "+r"(call));  // from here on the compiler does not know which function this is
+    const ExtendedEnvironment environment;
+    return call(std::addressof(work));
+}
 
 }  // namespace number_text

@@ -8,7 +8,7 @@ namespace number_text {
 // 10^(p mod 32), times 10^(32 * ((p div 32) mod 16)), times 10^(512 * (p div 512)),
 // each step rounded to nearest; divisions by the same factors for p < 0.
 // |p| of 5120 or more gives infinity (p > 0) or 0 (p < 0) outright.
-// Must run with the extended environment in force (see ExtendedEnvironment).
+// Must run inside in_extended_environment.
 long double scale_by_power_of_ten(long double x, std::int64_t p);
 
 // The tables themselves, for tests that check them against exact powers.

@@ -103,8 +103,7 @@ private:
 }  // namespace
 
 DecimalReading read_decimal(std::string_view text, DecimalSeparator separator) {
-    ExtendedEnvironment environment;
-    return read_in_extended_environment(text, separator);
+    return in_extended_environment([&] { return read_in_extended_environment(text, separator); });
 }
 
 }  // namespace number_text

@@ -157,8 +157,7 @@ void write_exponent_form(SumText &text, Digits &digits, bool negative, DecimalSe
 }  // namespace
 
 SumText two_decimal_text(long double value, DecimalSeparator separator) {
-    ExtendedEnvironment environment;
-    return text_in_extended_environment(value, separator);
+    return in_extended_environment([&] { return text_in_extended_environment(value, separator); });
 }
 
 }  // namespace number_text

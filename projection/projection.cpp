@@ -2,49 +2,59 @@
 
 #include <algorithm>
 
+#include "messages/run_messages.h"
 #include "number_text/extended_environment.h"
 #include "number_text/integer_text.h"
 
 namespace projection {
 
-Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator) {
-    number_text::ExtendedEnvironment environment;
+Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Reading reading) {
     Projection projection;
     projection.separator_ = separator;
 
-    InputsReading reading = read_run_inputs(fields, separator);
-    if (!reading.inputs) {
-        projection.failure_ = std::move(reading.failure);
+    InputsReading inputs_reading = read_run_inputs(fields, separator);
+    if (!inputs_reading.inputs) {
+        projection.failure_ = std::move(inputs_reading.failure);
         return projection;
     }
-    const RunInputs &inputs = *reading.inputs;
+    const RunInputs &inputs = *inputs_reading.inputs;
     projection.started_ = true;
     projection.years_ = inputs.years;
 
     projection.rates_ = inputs.rates;
     YearByYear years(inputs.start_sum, inputs.years, inputs.rates);
     projection.kept_sums_.push_back(inputs.start_sum);
-    while (!years.ended()) {
-        years.advance_to(years.year() + keep_every - years.year() % keep_every);
-        if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
-            projection.kept_sums_.push_back(years.sum());
-    }
+    number_text::in_extended_environment([&] {
+        if (reading == Reading::once_in_order) years.advance_to(INT32_MAX);
+        while (!years.ended()) {
+            years.advance_to(years.year() + keep_every - years.year() % keep_every);
+            if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
+                projection.kept_sums_.push_back(years.sum());
+        }
+    });
     projection.kept_sums_.shrink_to_fit();
     projection.points_ = years.points();
     projection.computed_years_ = years.year();
     projection.last_sum_ = years.sum();
     projection.last_year_ = years.end() == YearByYear::End::settled ? std::max(inputs.years, 0) : years.year();
     projection.completed_ = years.end() != YearByYear::End::overflow;
-    if (!projection.completed_) projection.failure_ = std::string(floating_point_overflow);
+    if (!projection.completed_) projection.failure_ = std::string(messages::floating_point_overflow);
     return projection;
 }
 
 long double Projection::sum_after(std::int32_t year) const {
     if (year >= computed_years_) return last_sum_;
-    number_text::ExtendedEnvironment environment;
-    long double sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
-    for (std::int32_t y = year / keep_every * keep_every; y < year; ++y) sum = next_year_sum(sum, rates_);
-    return sum;
+    const std::int32_t kept = std::min<std::int32_t>(year / keep_every, static_cast<std::int32_t>(kept_sums_.size()) - 1);
+    return number_text::in_extended_environment([&] {
+        long double sum = kept_sums_[static_cast<std::size_t>(kept)];
+        for (std::int32_t y = kept * keep_every; y < year; ++y) sum = next_year_sum(sum, rates_);
+        return sum;
+    });
+}
+
+std::optional<std::string_view> Projection::table_refusal() const {
+    if (started_ && row_count() < 2) return messages::fixed_rows_refusal;
+    return std::nullopt;
 }
 
 std::string Projection::year_text(std::int64_t row) const {
@@ -67,8 +77,8 @@ std::int64_t Projection::point_count() const { return completed_ && points_ == 1
 
 ChartPoint Projection::point(std::int64_t index) const {
     const auto year = static_cast<std::int32_t>(index + 1);
-    number_text::ExtendedEnvironment environment;
-    return {static_cast<double>(base_year + year), chart_y(sum_after(year))};
+    return number_text::in_extended_environment(
+        [&] { return ChartPoint{static_cast<double>(base_year + year), chart_y(sum_after(year))}; });
 }
 
 }  // namespace projection

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "number_text/decimal_separator.h"
@@ -30,7 +33,13 @@ struct ChartPoint {
 // Ex: sum 100, 3 years, rate 10, inflation 5, on -> sums 100,00 105,00 110,25 115,76; 3 points.
 class Projection {
 public:
-    static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator);
+    // How the run is read afterwards: in any order (the window's table scrolls
+    // anywhere), or once from the start (mirtal-table's stream), which needs
+    // no kept sum but the start sum, however many years the run has.
+    enum class Reading { any_order, once_in_order };
+
+    static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator,
+                              Reading reading = Reading::any_order);
 
     // The message of the error that stopped the run, if one did.
     const std::optional<std::string> &failure() const { return failure_; }
@@ -39,6 +48,9 @@ public:
 
     // year count + 2; 1 or less for a negative year count.
     std::int64_t row_count() const { return std::int64_t{years_} + 2; }
+    // A table without room for its header row and the base year's row is refused,
+    // in the words of the grid that would hold it.
+    std::optional<std::string_view> table_refusal() const;
     // Rows 0 .. written_rows() - 1 hold texts; the rest stay empty after a failure.
     std::int64_t written_rows() const { return started_ && years_ >= 0 ? std::int64_t{last_year_} + 2 : 0; }
     std::string year_text(std::int64_t row) const;
@@ -54,6 +66,12 @@ public:
     // Every point in order, faster than asking point() for each.
     template <typename OnPoint>
     void for_each_point(OnPoint &&on_point) const;
+
+    // The written rows from first_row to last_row, in order, as
+    // on_row(std::string_view year_text, std::string_view sum_text); each year's
+    // sum computed once from the one before it, a settled sum's text written once.
+    template <typename OnRow>
+    void for_each_row(std::int64_t first_row, std::int64_t last_row, OnRow &&on_row) const;
 
     // The years the run computed: up to the one whose sum repeated the year
     // before's, the one it stopped at, or the last.
@@ -79,12 +97,49 @@ template <typename OnPoint>
 void Projection::for_each_point(OnPoint &&on_point) const {
     const std::int64_t count = point_count();
     if (count == 0) return;
-    number_text::ExtendedEnvironment environment;
-    long double sum = kept_sums_[0];
-    for (std::int64_t i = 0; i < count; ++i) {
-        sum = next_year_sum(sum, rates_);
-        on_point(ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)});
+    number_text::in_extended_environment([&] {
+        long double sum = kept_sums_[0];
+        for (std::int64_t i = 0; i < count; ++i) {
+            sum = next_year_sum(sum, rates_);
+            on_point(ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)});
+        }
+    });
+}
+
+template <typename OnRow>
+void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnRow &&on_row) const {
+    first_row = std::max<std::int64_t>(first_row, 0);
+    last_row = std::min(last_row, written_rows() - 1);
+    if (first_row > last_row) return;
+    std::int64_t row = first_row;
+    if (row == 0) {
+        on_row(year_header, sum_header);
+        if (row++ == last_row) return;
     }
+    char year_text[12];
+    const auto write = [&](std::int64_t year, std::string_view sum_text) {
+        const auto end = std::to_chars(year_text, year_text + sizeof year_text, base_year + year).ptr;
+        on_row(std::string_view(year_text, static_cast<std::size_t>(end - year_text)), sum_text);
+    };
+    // Years the run computed, each from the one before, from the last kept sum at or before the first.
+    const std::int64_t last_computed = std::min<std::int64_t>(last_row - 1, computed_years_);
+    if (row - 1 <= last_computed) {
+        number_text::in_extended_environment([&] {
+            std::int64_t year =
+                std::min<std::int64_t>((row - 1) / keep_every, std::ssize(kept_sums_) - 1) * keep_every;
+            long double sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
+            for (;; ++year) {
+                if (year >= row - 1) write(year, number_text::two_decimal_text(sum, separator_).view());
+                if (year == last_computed) break;
+                sum = next_year_sum(sum, rates_);
+            }
+        });
+        row = last_computed + 2;
+    }
+    // The settled years after them, which all repeat the last computed sum.
+    if (row > last_row) return;
+    const number_text::SumText settled = number_text::two_decimal_text(last_sum_, separator_);
+    for (; row <= last_row; ++row) write(row - 1, settled.view());
 }
 
 }  // namespace projection

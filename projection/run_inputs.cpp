@@ -1,19 +1,13 @@
 #include "projection/run_inputs.h"
 
+#include "messages/run_messages.h"
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
 
 namespace projection {
 namespace {
 
-// A pasted megabyte must not become a megabyte-long message.
-std::string quoted(std::string_view text) {
-    constexpr std::size_t shown = 40;
-    if (text.size() <= shown) return "'" + std::string(text) + "'";
-    std::size_t cut = shown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // keep whole UTF-8 characters
-    return "'" + std::string(text.substr(0, cut)) + "...'";
-}
+using messages::floating_point_overflow;
 
 InputsReading stop(std::string message) { return {std::nullopt, std::move(message)}; }
 
@@ -29,17 +23,16 @@ InputsReading read_run_inputs(const FieldTexts &fields, number_text::DecimalSepa
 
     if (fields.years.find_first_not_of(' ') != std::string_view::npos) {
         const auto years = number_text::read_integer(fields.years);
-        if (!years.readable) return stop(quoted(fields.years) + " is not a valid integer value");
+        if (!years.readable) return stop(messages::not_a_valid_integer(fields.years));
         if (years.value > largest_year_count)
-            return stop(quoted(fields.years) + " is too many years: the last year must not pass " +
-                        std::to_string(INT32_MAX));
+            return stop(messages::too_many_years(fields.years));
         inputs.years = years.value;
     }
 
     for (auto [text, percent] :
          {std::pair{fields.rate, &inputs.rates.rate}, {fields.inflation, &inputs.rates.inflation}}) {
         const auto reading = number_text::read_decimal(text, separator);
-        if (reading.status == Status::malformed) return stop(quoted(text) + " is not a valid floating point value");
+        if (reading.status == Status::malformed) return stop(messages::not_a_valid_floating_point(text));
         if (reading.status == Status::overflow) return stop(std::string(floating_point_overflow));
         *percent = reading.value;
     }

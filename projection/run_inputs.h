@@ -42,6 +42,4 @@ struct InputsReading {
 //     {"1", "99999999999", ...} -> "'99999999999' is not a valid integer value"
 InputsReading read_run_inputs(const FieldTexts &fields, number_text::DecimalSeparator separator);
 
-inline constexpr std::string_view floating_point_overflow = "Floating point overflow";
-
 }  // namespace projection

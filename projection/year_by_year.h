@@ -15,7 +15,7 @@ inline constexpr long double first_sum_beyond_double = 0x1.fffffffffffff8p+1023L
 // 2^-1075, half the least double, round to zero; they are answered without the
 // conversion, which takes the hardware's slow path for every one of the
 // hundreds of thousands of tiny sums a shrinking run ends with.
-// The caller holds ExtendedEnvironment (round to nearest).
+// Runs inside number_text::in_extended_environment (round to nearest).
 inline double chart_y(long double sum) {
     if (std::fabs(sum) <= 0x1p-1075L) return std::signbit(sum) ? -0.0 : 0.0;
     return static_cast<double>(sum);
@@ -28,7 +28,7 @@ struct YearlyRates {
 };
 
 // One year's compounding, operation by operation in this order, each an x87
-// extended operation rounded to nearest (the caller holds ExtendedEnvironment):
+// extended operation rounded to nearest (inside number_text::in_extended_environment):
 //   on:  a = s * inflation; a = a / 100; b = s - a; c = s * rate; c = c / 100; s = b + c
 //   off: c = s * rate; c = c / 100; s = c + s
 inline long double next_year_sum(long double s, const YearlyRates &rates) {
@@ -65,7 +65,7 @@ public:
     }
 
     // Computes years until `last` has its row, or the run ends.
-    // The caller holds ExtendedEnvironment.
+    // Runs inside number_text::in_extended_environment.
     void advance_to(std::int32_t last);
 
     End end() const { return end_; }

@@ -1,17 +1,12 @@
 #include "table_command/table_command.h"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
 
-#include "components/messages.h"  // the window's texts; plain C++
-#include "number_text/extended_environment.h"
-#include "number_text/integer_text.h"
+#include "messages/error_report.h"
 #include "number_text/read_decimal.h"
-#include "number_text/two_decimal_text.h"
-#include "projection/run_inputs.h"
-#include "projection/year_by_year.h"
+#include "projection/projection.h"
 
 namespace table_command {
 namespace {
@@ -130,103 +125,11 @@ private:
     std::string buffer_;
 };
 
-void write_row(Output &out, std::int32_t year, std::string_view sum) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, year).ptr;
-    out.write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-    out.write("\t");
-    out.write(sum);
-    out.write("\n");
-}
-
-// Streams the table's rows first_row..last_row. After the year the sum
-// settled in, every row repeats its text, written once.
-class TableRows {
-public:
-    TableRows(Output &out, const Options &options, number_text::DecimalSeparator separator)
-        : out_(out), first_(options.first_row), last_(options.last_row), separator_(separator) {}
-
-    bool wanted(std::int64_t row) const { return row >= first_ && row <= last_; }
-
-    // Years before the first wanted row, and after the last, are computed in
-    // one stretch; the wanted ones one at a time, to be written.
-    std::int32_t next_year_to_stop_at(std::int32_t year) const {
-        const std::int64_t first_wanted_year = first_ - 1, last_wanted_year = last_ - 1;
-        std::int64_t next = year + 1;
-        if (next < first_wanted_year) next = first_wanted_year - 1;
-        if (next > last_wanted_year) next = INT32_MAX;
-        return static_cast<std::int32_t>(std::min<std::int64_t>(std::max<std::int64_t>(next, year + 1), INT32_MAX));
-    }
-
-    void header() {
-        if (!wanted(0)) return;
-        out_.write(projection::year_header);
-        out_.write("\t");
-        out_.write(projection::sum_header);
-        out_.write("\n");
-    }
-    void year(std::int32_t year_index, long double sum) {
-        if (wanted(std::int64_t{year_index} + 1))
-            write_row(out_, projection::base_year + year_index, number_text::two_decimal_text(sum, separator_).view());
-    }
-    // Rows of years after..last_year, all with the settled sum.
-    void settled(std::int32_t after, std::int32_t last_year, long double sum) {
-        const std::int64_t first_row = std::max<std::int64_t>(std::int64_t{after} + 2, first_);
-        const std::int64_t last_row = std::min<std::int64_t>(std::int64_t{last_year} + 1, last_);
-        if (first_row > last_row) return;
-        const auto text = number_text::two_decimal_text(sum, separator_);
-        for (std::int64_t row = first_row; row <= last_row; ++row)
-            write_row(out_, projection::base_year + static_cast<std::int32_t>(row - 1), text.view());
-    }
-
-private:
-    Output &out_;
-    std::int64_t first_, last_;
-    number_text::DecimalSeparator separator_;
-};
-
-// Streams the chart's points, holding back the first: a run that completes
-// with a single point shows none.
-class ChartPoints {
-public:
-    explicit ChartPoints(Output &out) : out_(out) {}
-
-    void add(std::int32_t year_index, long double sum) {
-        if (count_++ == 0) {
-            first_ = {year_index, projection::chart_y(sum)};
-            return;
-        }
-        if (count_ == 2) write(first_);
-        write({year_index, projection::chart_y(sum)});
-    }
-    void finish(bool completed) {
-        if (count_ == 1 && !completed) write(first_);
-    }
-
-private:
-    struct Point {
-        std::int32_t year_index;
-        double y;
-    };
-    void write(Point point) {
-        char text[64];
-        char *end = std::to_chars(text, text + sizeof text, projection::base_year + point.year_index).ptr;
-        *end++ = '\t';
-        end = std::to_chars(end, text + sizeof text, point.y).ptr;
-        *end++ = '\n';
-        out_.write(std::string_view(text, static_cast<std::size_t>(end - text)));
-    }
-
-    Output &out_;
-    std::int64_t count_ = 0;
-    Point first_{};
-};
-
 // Every byte of the text, a NUL included: the texts come from the caller and may hold anything.
 void write_all(std::FILE *file, std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
 
 int report(std::FILE *err, std::string_view message) {
-    write_all(err, components::error_report_text(message) + "\n");
+    write_all(err, messages::error_report_text(message) + "\n");
     return 1;
 }
 
@@ -255,37 +158,31 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         }
     }
 
-    const projection::InputsReading reading = projection::read_run_inputs(options.fields, separator);
-    if (!reading.inputs) return report(err, reading.failure);
-    const projection::RunInputs &inputs = *reading.inputs;
-    // Fewer than two rows leave no room for the header row the table must keep.
-    if (inputs.years < 0) return report(err, components::fixed_rows_refusal);
+    const auto run = projection::Projection::compute(options.fields, separator,
+                                                     projection::Projection::Reading::once_in_order);
+    if (!run.started()) return report(err, *run.failure());
+    if (const auto refusal = run.table_refusal()) return report(err, *refusal);
 
-    number_text::ExtendedEnvironment environment;
     Output output(out);
-    TableRows rows(output, options, separator);
-    ChartPoints points(output);
-    if (!options.points) {
-        rows.header();
-        rows.year(0, inputs.start_sum);
+    if (options.points) {
+        run.for_each_point([&output](projection::ChartPoint point) {
+            char text[64];
+            char *end = std::to_chars(text, text + sizeof text, static_cast<std::int32_t>(point.x)).ptr;
+            *end++ = '\t';
+            end = std::to_chars(end, text + sizeof text, point.y).ptr;
+            *end++ = '\n';
+            output.write(std::string_view(text, static_cast<std::size_t>(end - text)));
+        });
+    } else {
+        run.for_each_row(options.first_row, options.last_row, [&output](std::string_view year, std::string_view sum) {
+            output.write(year);
+            output.write("\t");
+            output.write(sum);
+            output.write("\n");
+        });
     }
-    projection::YearByYear years(inputs.start_sum, inputs.years, inputs.rates);
-    while (!years.ended()) {
-        const std::int32_t year_before = years.year();
-        const std::int64_t points_before = years.points();
-        years.advance_to(options.points ? year_before + 1 : rows.next_year_to_stop_at(year_before));
-        if (options.points) {
-            if (years.points() > points_before) points.add(years.year(), years.sum());
-        } else if (years.year() > year_before) {
-            rows.year(years.year(), years.sum());
-        }
-    }
-    const bool completed = years.end() != projection::YearByYear::End::overflow;
-    if (options.points) points.finish(completed);
-    if (years.end() == projection::YearByYear::End::settled && !options.points)
-        rows.settled(years.year(), inputs.years, years.sum());
     output.flush();
-    return completed ? 0 : report(err, projection::floating_point_overflow);
+    return run.failure() ? report(err, *run.failure()) : 0;
 }
 
 }  // namespace table_command

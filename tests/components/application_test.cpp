@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "component_test.h"
-#include "components/messages.h"
+#include "messages/error_report.h"
 #include "components/tbutton.h"
 #include "components/tcheckbox.h"
 #include "components/tedit.h"
@@ -57,7 +57,7 @@ void ApplicationTest::report_text_gets_a_full_stop_when_the_last_byte_sorts_afte
 void ApplicationTest::report_text_gets_a_full_stop_when_the_last_byte_sorts_after_one() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(components::error_report_text(message.toStdString())), shown);
+    QCOMPARE(QString::fromStdString(messages::error_report_text(message.toStdString())), shown);
 }
 
 void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler_data() {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "component_test.h"
-#include "components/messages.h"
+#include "messages/run_messages.h"
 #include "components/tstringgrid.h"
 
 namespace {
@@ -92,7 +92,7 @@ void StringGridTest::fixed_rows_not_below_the_row_count_are_refused() {
         grid.setFixedRows(fixed);
         QFAIL("no exception");
     } catch (const EInvalidGridOperation &refusal) {
-        QCOMPARE(std::string_view(refusal.what()), components::fixed_rows_refusal);
+        QCOMPARE(std::string_view(refusal.what()), messages::fixed_rows_refusal);
     }
     QCOMPARE(grid.FixedRows(), 4);
     QCOMPARE(grid.RowCount(), qint64{5});

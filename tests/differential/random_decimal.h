@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "model.h"
+#include "support/decimal_model.h"
 
 namespace model {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "model.h"
+#include "support/decimal_model.h"
 #include "random_decimal.h"
 #include "number_text/read_decimal.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "support/decimal_model.h"
 #include "projection/projection.h"
 #include "random_decimal.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "support/decimal_model.h"
 #include "number_text/two_decimal_text.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "number_text/powers_of_ten.h"
+#include "support/decimal_model.h"
 #include "support/exact.h"
 
 namespace {
@@ -19,18 +20,21 @@ TEST(PowerOfTenTables, HoldTheNearestExtendedValueOfEachPower) {
     for (unsigned long k = 1; k < 10; ++k) expect_nearest_power(tables.large[k], 512 * k);
 }
 
+// Against the model's three steps, with its powers rounded by MPFR from the exact
+// integers: 10^4999 = 10^7 * 10^(32*12) * 10^(512*9), each step rounded; 10^5119
+// is the last power the tables reach.
 TEST(PowerOfTenTables, ScalingMultipliesThroughEachTableInTurn) {
-    const auto tables = power_of_ten_tables();
-    // 10^4999 = 10^7 * 10^(32*12) * 10^(512*9), each step rounded.
-    long double expected = 3.0L * tables.small[7];
-    expected *= tables.medium[12];
-    expected *= tables.large[9];
-    EXPECT_EQ(number_text::scale_by_power_of_ten(3.0L, 4999), expected);
-
-    long double divided = 3.0L / tables.small[7];
-    divided /= tables.medium[12];
-    divided /= tables.large[9];
-    EXPECT_EQ(number_text::scale_by_power_of_ten(3.0L, -4999), divided);
+    struct Scaling {
+        long double x;
+        std::int64_t p;
+    };
+    for (const auto [x, p] : {Scaling{3.0L, 4999}, {3.0L, -4999}, {3.0L, 31}, {3.0L, -32}, {7.0L, 543}, {7.0L, -1000},
+                              {1e4000L, -5119}, {1e-4000L, 5119}, {1e-4000L, 512}, {0.1L, -4933}}) {
+        const long double expected = model::scale(model::Value(x), p).get();
+        EXPECT_TRUE(model::same_bits(number_text::scale_by_power_of_ten(x, p), expected)) << "10^" << p;
+    }
+    // The last power reached is no zero or infinity: 10^4000 / 10^5119 is about 10^-1119.
+    EXPECT_NEAR(static_cast<double>(number_text::scale_by_power_of_ten(1e4000L, -5119) * 1e1119L), 1.0, 1e-15);
 }
 
 TEST(PowerOfTenTables, PowersFrom5120OnGiveInfinityOrZero) {

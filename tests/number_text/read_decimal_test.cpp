@@ -5,6 +5,7 @@
 #include <random>
 
 #include "number_text/read_decimal.h"
+#include "support/decimal_model.h"
 #include "support/exact.h"
 
 namespace {
@@ -127,6 +128,15 @@ TEST(ReadDecimal, NumbersBelowTheRangeReadAsZeroOrDenormals) {
     EXPECT_NEAR(static_cast<double>(tiny.value * 1e500L), 1.0, 1e-15);
     EXPECT_EQ(read_decimal("-1E-4999", comma).value, 0.0L);
     EXPECT_EQ(read_decimal("-1E-4999", comma).status, Status::readable);
+}
+
+// 200 nines after the separator take the scaling to 10^-5119, the last power the tables reach.
+TEST(ReadDecimal, ATextNeedingTheLastPowerOfTenReadsAsItsValue) {
+    const std::string nines(200, '9');
+    const DecimalReading reading = read_decimal("0," + nines + "E-4919", comma);
+    EXPECT_EQ(reading.status, Status::readable);
+    EXPECT_NEAR(static_cast<double>(reading.value * 1e4919L), 1.0, 1e-15);
+    EXPECT_TRUE(model::same_bits(reading.value, model::read_value({false, "0", nines, -4919})));
 }
 
 TEST(ReadDecimal, DoesNotDependOnTheCallersRoundingMode) {

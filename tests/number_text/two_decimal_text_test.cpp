@@ -7,7 +7,7 @@
 
 #include "number_text/read_decimal.h"
 #include "number_text/two_decimal_text.h"
-#include "support/exact.h"
+#include "support/decimal_model.h"
 
 namespace {
 
@@ -97,72 +97,17 @@ TEST(TwoDecimalText, DoesNotDependOnTheCallersRoundingMode) {
     }
 }
 
-// An independent model of the table form for values whose scaling is one
-// operation by an exact power of ten (10^k is exact in extended for k <= 27):
-// round the exact product to an extended value, then to an integer, then cut
-// the digits by hand with exact integers.
-std::string model_text(long double value) {
-    const mpq_class magnitude = abs(exact::rational(value));
-    int binary_exponent;
-    std::frexp(value, &binary_exponent);
-    int exponent = static_cast<int>(std::floor((binary_exponent - 1) * 19728.0 / 65536.0)) + 1;
-    const int scale = 18 - exponent;
-    mpq_class scaled = scale >= 0 ? mpq_class(magnitude * exact::power_of_ten(static_cast<unsigned long>(scale)))
-                                  : mpq_class(magnitude / exact::power_of_ten(static_cast<unsigned long>(-scale)));
-    mpz_class n = exact::round_half_even(exact::rational(exact::nearest_extended(scaled)));
-    if (n >= exact::power_of_ten(18)) {
-        n = exact::round_half_even(mpq_class(n, 10));
-        ++exponent;
-    }
-    std::string digits = n.get_str();
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-
-    auto cut = [&](int keep) {
-        if (keep >= static_cast<int>(digits.size())) return;
-        if (keep < 0) return digits.clear();
-        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
-        digits.resize(static_cast<std::size_t>(keep));
-        if (!up) return;
-        mpz_class bumped = (digits.empty() ? mpz_class(0) : mpz_class(digits)) + 1;
-        const std::string bumped_digits = bumped.get_str();
-        if (bumped_digits.size() > digits.size()) ++exponent;
-        digits = bumped_digits.substr(0, std::max<std::size_t>(digits.size(), 1));
-    };
-    const std::string sign = value < 0 ? "-" : "";
-    if (exponent > 18) {
-        cut(15);
-        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-        return sign + digits.substr(0, 1) + (digits.size() > 1 ? "," + digits.substr(1) : "") + "E" +
-               std::to_string(exponent - 1);
-    }
-    cut(exponent + 2);
-    auto at = [&](int i) {
-        return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
-    };
-    std::string text = digits.find_first_not_of('0') == std::string::npos ? "" : sign;
-    if (exponent <= 0) text += '0';
-    for (int i = 0; i < exponent; ++i) text += at(i);
-    return text + "," + at(exponent) + at(exponent + 1);
-}
-
 TEST(TwoDecimalText, AgreesWithAnExactModelOnRandomSums) {
     std::mt19937_64 random(2011);
     std::uniform_real_distribution<double> digits_of_magnitude(-8, 44);
-    int checked = 0;
     for (int trial = 0; trial < 50000; ++trial) {
         long double value = std::pow(10.0L, static_cast<long double>(digits_of_magnitude(random)));
         value = std::nextafter(value, static_cast<long double>(random() % 2 ? HUGE_VALL : 0.0L));
         if (random() % 4 == 0) value = -value;
-        int binary_exponent;
-        std::frexp(value, &binary_exponent);
-        const int scale = 18 - (static_cast<int>(std::floor((binary_exponent - 1) * 19728.0 / 65536.0)) + 1);
-        if (scale < -27 || scale > 27) continue;
         char hex[64];
         std::snprintf(hex, sizeof hex, "%La", value);
-        ASSERT_EQ(text_of(value), model_text(value)) << hex;
-        ++checked;
+        ASSERT_EQ(text_of(value), model::sum_text(value, ",")) << hex;
     }
-    EXPECT_GT(checked, 30000);
 }
 
 }  // namespace

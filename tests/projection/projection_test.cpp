@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "number_text/two_decimal_text.h"
 #include "projection/projection.h"
+#include "support/decimal_model.h"
 #include "support/extended_model.h"
 
 namespace {
@@ -153,6 +157,43 @@ TEST(Projection, ANegativeYearCountWritesNoRows) {
     EXPECT_EQ(p.row_count(), -3);
     EXPECT_EQ(p.written_rows(), 0);
     EXPECT_EQ(p.point_count(), 0);
+    EXPECT_EQ(p.table_refusal(), "Fixed row count must be less than row count");
+    EXPECT_EQ(run({"1", "-1", "13", "8", true}).table_refusal(), "Fixed row count must be less than row count");
+    EXPECT_EQ(run({"1", "0", "13", "8", true}).table_refusal(), std::nullopt);
+}
+
+// Rows handed over in order, whether the run kept a sum every 32 years or only the start sum:
+// across the kept sums' boundaries, into the settled years, and cut at the last written row.
+TEST(Projection, HandsOverAnyStretchOfRowsInOrder) {
+    const auto expected = model_sums(10000, 40, 13, 8, true);
+    const auto expected_row = [&](std::int64_t row) {
+        if (row == 0) return std::string("Год\tСумма");
+        return std::to_string(2010 + row) + "\t" +
+               number_text::two_decimal_text(expected[static_cast<std::size_t>(row - 1)], comma).str();
+    };
+    const auto rows_of = [](const Projection &p, std::int64_t first, std::int64_t last) {
+        std::vector<std::string> rows;
+        p.for_each_row(first, last, [&](std::string_view year, std::string_view sum) {
+            rows.push_back(std::string(year) + "\t" + std::string(sum));
+        });
+        return rows;
+    };
+    for (const auto reading : {Projection::Reading::any_order, Projection::Reading::once_in_order}) {
+        const Projection p = Projection::compute({"10000", "40", "13", "8", true}, comma, reading);
+        for (const auto &[first, last] : {std::pair{0, 41}, {30, 35}, {33, 33}, {40, 99}, {42, 50}, {5, 3}}) {
+            std::vector<std::string> expected_rows;
+            for (std::int64_t row = first; row <= std::min(last, 41); ++row) expected_rows.push_back(expected_row(row));
+            EXPECT_EQ(rows_of(p, first, last), expected_rows) << first << ':' << last;
+        }
+    }
+    // Past the year the sum settled in, every row repeats it.
+    const Projection flat = Projection::compute({"10000", "2147481636", "7", "7", true}, comma,
+                                                Projection::Reading::once_in_order);
+    EXPECT_EQ(rows_of(flat, 2147481636, 2147481640),
+              (std::vector<std::string>{"2147483646\t10000,00", "2147483647\t10000,00"}));
+    // After a stop, the rows past it are not written.
+    const Projection stopped = run({"1E307", "5", "1000", "0", false});
+    EXPECT_EQ(rows_of(stopped, 3, 9), (std::vector<std::string>{"2013\t1,21E309"}));
 }
 
 TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {
@@ -169,18 +210,56 @@ TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {
 
 // Down among the denormals the rounding of 1 % and 2 % of the sum cancels, and the sum stops moving.
 TEST(Projection, AShrinkingSumSinksUntilItStopsMoving) {
+    // The model's run, from its own reading of "1E300", until a year repeats the year before.
+    std::vector<long double> expected{model::read_value({false, "1", "", 300})};
+    {
+        using extended_model::Value;
+        Value s(expected[0]);
+        const Value r(1), f(2);
+        while (expected.size() < 3'000'000) {
+            s = extended_model::next_year_sum(s, r, f, true);
+            expected.push_back(s.get());
+            if (expected.back() == expected[expected.size() - 2]) break;
+        }
+    }
+    const auto settled_year = static_cast<std::int32_t>(expected.size() - 1);
+    ASSERT_GT(settled_year, 1'000'000);
+    ASSERT_LT(expected.back(), 1e-4940L);
+
     const Projection p = run({"1E300", "2147481636", "1", "2", true});
     EXPECT_FALSE(p.failure());
-    const std::int32_t settled_year = p.computed_years();
+    EXPECT_EQ(p.computed_years(), settled_year);
     EXPECT_LE(p.stored_bytes(), (settled_year / 32 + 1) * 2 * sizeof(long double));
-    EXPECT_GT(settled_year, 1'000'000);
-    EXPECT_LT(p.sum_after(settled_year), 1e-4940L);
     EXPECT_EQ(p.sum_text(2147481637).view(), "0,00");
     EXPECT_EQ(p.point_count(), settled_year - 1);  // every year moved until the one that repeated its sum
-    const auto expected = model_sums(p.sum_after(0), settled_year, 1, 2, true);
     for (std::int32_t year = 0; year <= settled_year; year += 997)
         ASSERT_EQ(p.sum_after(year), expected[static_cast<std::size_t>(year)]) << year;
     ASSERT_EQ(p.sum_after(settled_year - 1), expected[static_cast<std::size_t>(settled_year - 1)]);
+    ASSERT_EQ(p.sum_after(settled_year + 5), expected.back());
+}
+
+// A sum that reaches 2^1024 - 2^970 exactly rounds to an infinite double: its row, no point, and a stop.
+TEST(Projection, ASumExactlyAtTheFirstValueBeyondADoubleStopsTheRun) {
+    const long double start = model::read_value({false, "17798941929329859484", "", 289});
+    const long double after_one_year =
+        extended_model::next_year_sum(extended_model::Value(start), 1, 0, false).get();
+    ASSERT_EQ(after_one_year, 0x1.fffffffffffff8p+1023L);  // the edge itself, by the model's arithmetic
+    ASSERT_TRUE(std::isinf(static_cast<double>(after_one_year)));
+
+    const Projection p = run({"17798941929329859484E289", "3", "1", "0", false});
+    EXPECT_EQ(p.failure(), "Floating point overflow");
+    EXPECT_EQ(p.written_rows(), 3);
+    EXPECT_EQ(p.sum_text(2).view(), "1,79769313486232E308");
+    EXPECT_EQ(p.point_count(), 0);
+}
+
+// A start sum read through 10^-5119, the last power of ten the reading reaches, is about 1E-4919 and moves.
+TEST(Projection, AStartSumAtTheLastReachablePowerOfTenHasItsPoints) {
+    const std::string start = "0," + std::string(200, '9') + "E-4919";
+    const Projection p = run({start, "3", "13", "8", true});
+    EXPECT_FALSE(p.failure());
+    EXPECT_EQ(p.point_count(), 3);  // each moves, though its double is 0
+    EXPECT_NE(p.sum_after(3), 0.0L);
 }
 
 // The caller may leave the x87 unit rounding upward with 53-bit significands.

@@ -1,11 +1,9 @@
 #pragma once
 
-// Texts the window and the command-line tool share. Plain C++: the tool has no Qt.
-
 #include <string>
 #include <string_view>
 
-namespace components {
+namespace messages {
 
 // The text an error report shows for an exception's message: a full stop is
 // appended when the last byte sorts after '.', so a message ending in a
@@ -19,7 +17,4 @@ inline std::string error_report_text(std::string_view message) {
     return text;
 }
 
-// What a grid says when asked for as many header rows as it has rows or more.
-inline constexpr std::string_view fixed_rows_refusal = "Fixed row count must be less than row count";
-
-}  // namespace components
+}  // namespace messages

@@ -1,0 +1,29 @@
+#include "messages/run_messages.h"
+
+#include <cstdint>
+
+namespace messages {
+namespace {
+
+// A pasted megabyte must not become a megabyte-long message.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t shown = 40;
+    if (text.size() <= shown) return "'" + std::string(text) + "'";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // keep whole UTF-8 characters
+    return "'" + std::string(text.substr(0, cut)) + "...'";
+}
+
+}  // namespace
+
+std::string not_a_valid_integer(std::string_view text) { return quoted(text) + " is not a valid integer value"; }
+
+std::string too_many_years(std::string_view text) {
+    return quoted(text) + " is too many years: the last year must not pass " + std::to_string(INT32_MAX);
+}
+
+std::string not_a_valid_floating_point(std::string_view text) {
+    return quoted(text) + " is not a valid floating point value";
+}
+
+}  // namespace messages
