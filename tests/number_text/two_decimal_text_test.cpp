@@ -101,6 +101,14 @@ TEST(TwoDecimalText, DoesNotDependOnTheCallersRoundingMode) {
 // operation by an exact power of ten (10^k is exact in extended for k <= 27):
 // round the exact product to an extended value, then to an integer, then cut
 // the digits by hand with exact integers.
+//
+// GCC 12 at -O3 falsely reports a -Wrestrict overlap inside the standard
+// library's operator+(const char *, std::string &&) here (a copy of 2^63 bytes
+// at offset -3); silenced for this function and GCC only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string model_text(long double value) {
     const mpq_class magnitude = abs(exact::rational(value));
     int binary_exponent;
@@ -144,6 +152,9 @@ std::string model_text(long double value) {
     for (int i = 0; i < exponent; ++i) text += at(i);
     return text + "," + at(exponent) + at(exponent + 1);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(TwoDecimalText, AgreesWithAnExactModelOnRandomSums) {
     std::mt19937_64 random(2011);
