@@ -2,6 +2,8 @@
 // (which runs the projection once before it is shown), then the event loop
 // until the window closes.
 
+#include <QIcon>
+
 #include <cstdio>
 #include <string_view>
 
@@ -22,6 +24,10 @@ int main(int argc, char *argv[]) {
     Application.setTitle(QStringLiteral("Мирталь"));
     Application.setApplicationVersion(
         QString::fromUtf8(version::text.data(), static_cast<qsizetype>(version::text.size())));
+    // The installed desktop entry and icon share this id (desktop/); the desktop
+    // finds the window's entry by it under Wayland.
+    Application.setDesktopFileName(QStringLiteral("io.github.mirtal.Mirtal"));
+    Application.setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.mirtal.Mirtal")));
     TForm1 *Form1 = Application.CreateForm<TForm1>();
     const StateReport state_report(Application, *Form1);
     Form1->show();
