@@ -172,7 +172,7 @@ TEST(Projection, AShrinkingSumSinksUntilItStopsMoving) {
     const Projection p = run({"1E300", "2147481636", "1", "2", true});
     EXPECT_FALSE(p.failure());
     const std::int32_t settled_year = p.computed_years();
-    EXPECT_LE(p.stored_bytes(), (settled_year / 32 + 1) * 2 * sizeof(long double));
+    EXPECT_LE(p.stored_bytes(), static_cast<std::size_t>(settled_year / 32 + 1) * 2 * sizeof(long double));
     EXPECT_GT(settled_year, 1'000'000);
     EXPECT_LT(p.sum_after(settled_year), 1e-4940L);
     EXPECT_EQ(p.sum_text(2147481637).view(), "0,00");
