@@ -59,8 +59,8 @@ std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, co
         step *= 2;
     }
     const std::size_t outside = std::min(points.size(), inside + step);
-    return static_cast<std::size_t>(
-        std::partition_point(points.begin() + inside + 1, points.begin() + outside, in_column) - points.begin());
+    const auto at = [&](std::size_t index) { return points.begin() + static_cast<std::ptrdiff_t>(index); };
+    return static_cast<std::size_t>(std::partition_point(at(inside + 1), at(outside), in_column) - points.begin());
 }
 
 // The column of points [first, past), picking the same lowest and highest as

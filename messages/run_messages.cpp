@@ -5,6 +5,13 @@
 namespace messages {
 namespace {
 
+// GCC 12 at -O3 falsely reports a -Wrestrict overlap inside the standard
+// library's operator+(const char *, std::string &&): a copy of 2^63 bytes at
+// offset -3, which no string here can reach. Silenced for this function and GCC only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // A pasted megabyte must not become a megabyte-long message.
 std::string quoted(std::string_view text) {
     constexpr std::size_t shown = 40;
@@ -13,6 +20,9 @@ std::string quoted(std::string_view text) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // keep whole UTF-8 characters
     return "'" + std::string(text.substr(0, cut)) + "...'";
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "messages/error_report.h"
 #include "number_text/read_decimal.h"
 #include "projection/projection.h"
+#include "version/version.h"
 
 namespace table_command {
 namespace {
@@ -56,6 +57,7 @@ struct Parsed {
     Options options;
     std::string error;
     bool help = false;
+    bool version = false;
 };
 
 Parsed parse(std::span<const std::string_view> arguments) {
@@ -70,6 +72,8 @@ Parsed parse(std::span<const std::string_view> arguments) {
         std::optional<std::string_view> text;
         if (argument == "--help") {
             parsed.help = true;
+        } else if (argument == "--version") {
+            parsed.version = true;
         } else if (argument == "--inflation-off") {
             o.fields.inflation_on = false;
         } else if (argument == "--points") {
@@ -140,6 +144,10 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     const Parsed parsed = parse(arguments);
     if (parsed.help) {
         std::fwrite(usage.data(), 1, usage.size(), out);
+        return 0;
+    }
+    if (parsed.version) {
+        write_all(out, "mirtal-table " + std::string(version::text) + "\n");
         return 0;
     }
     if (!parsed.error.empty()) {

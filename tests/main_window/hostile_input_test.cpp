@@ -233,7 +233,7 @@ void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_
     for (const auto &[paste, how] : {std::pair{Paste::set_text, "setText"}, {Paste::clipboard, "paste()"}}) {
         for (const Filler &filler : fillers) {
             const QString text = filler.character.repeated(megabyte / filler.character.toUtf8().size());
-            const auto row = [&](const char *field) -> QTestData & {
+            const auto row = [&, paste = paste, how = how](const char *field) -> QTestData & {
                 return QTest::addRow("%s %s by %s", field, filler.name, how) << paste << field << text;
             };
             const QString quote = QStringLiteral("'") + filler.character.repeated(filler.quoted) + "...'";

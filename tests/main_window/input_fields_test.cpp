@@ -151,7 +151,9 @@ void InputFieldsTest::a_percent_field_corrects_any_text_to_a_whole_number_from_1
     // Each field's fallback replaces what cannot be read as a whole number.
     const QList<std::pair<const char *, const char *>> fields = {{"Edit3", "12"}, {"Edit4", "8"}};
     for (const auto &[field, fallback] : fields) {
-        const auto row = [field](const char *what) -> QTestData & { return QTest::addRow("%s %s", field, what); };
+        const auto row = [field = field](const char *what) -> QTestData & {
+            return QTest::addRow("%s %s", field, what);
+        };
         row("empty") << field << "" << fallback;
         row("decimal") << field << "1,5" << fallback;
         row("letters") << field << "abc" << fallback;

@@ -22,6 +22,7 @@ private slots:
 
     void the_default_run_fills_table_and_chart_before_the_window_is_first_shown();
     void the_description_has_the_focus_once_the_window_is_shown_and_active();
+    void the_window_opens_at_its_designed_place_and_size();
     void on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest_data();
     void on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest();
     void the_exit_button_closes_the_window_and_the_program_ends_with_status_0();
@@ -84,6 +85,17 @@ void StartUpTest::the_description_has_the_focus_once_the_window_is_shown_and_act
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     QCOMPARE(QApplication::focusWidget(), widget<TMemo>(*form_, "Memo1"));
+}
+
+void StartUpTest::the_window_opens_at_its_designed_place_and_size() {
+    // Placed by the program (Qt::WA_Moved), so a window manager that honours a
+    // program's position puts it there too.
+    QVERIFY(form_->testAttribute(Qt::WA_Moved));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    // The place is the frame's, as a window manager draws one; the size is the form's own.
+    QCOMPARE(form_->frameGeometry().topLeft(), QPoint(192, 107));
+    QCOMPARE(form_->size(), QSize(608, 453));
 }
 
 void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest_data() {

@@ -88,9 +88,10 @@ TEST(ReadDecimal, ShortTextsReadAsTheNearestExtendedValue) {
         const int digit_count = 1 + static_cast<int>(random() % 19);
         std::string digits;
         for (int i = 0; i < digit_count; ++i) digits += static_cast<char>('0' + random() % 10);
-        const int point = static_cast<int>(random() % (digit_count + 1));
+        const int point = static_cast<int>(random() % static_cast<unsigned>(digit_count + 1));
         const int exponent = static_cast<int>(random() % 41) - 20;
-        const std::string text = digits.substr(0, point) + "," + digits.substr(point) + "E" + std::to_string(exponent);
+        const auto cut = static_cast<std::size_t>(point);
+        const std::string text = digits.substr(0, cut) + "," + digits.substr(cut) + "E" + std::to_string(exponent);
         const long scale = exponent - (digit_count - point);
         if (scale < -27 || scale > 27) continue;
 

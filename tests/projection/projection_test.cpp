@@ -229,7 +229,7 @@ TEST(Projection, AShrinkingSumSinksUntilItStopsMoving) {
     const Projection p = run({"1E300", "2147481636", "1", "2", true});
     EXPECT_FALSE(p.failure());
     EXPECT_EQ(p.computed_years(), settled_year);
-    EXPECT_LE(p.stored_bytes(), (settled_year / 32 + 1) * 2 * sizeof(long double));
+    EXPECT_LE(p.stored_bytes(), static_cast<std::size_t>(settled_year / 32 + 1) * 2 * sizeof(long double));
     EXPECT_EQ(p.sum_text(2147481637).view(), "0,00");
     EXPECT_EQ(p.point_count(), settled_year - 1);  // every year moved until the one that repeated its sum
     for (std::int32_t year = 0; year <= settled_year; year += 997)

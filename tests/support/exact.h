@@ -40,9 +40,9 @@ inline mpq_class rational(long double value) {
     mpq_class result(from_uint64(significand));
     exponent -= 64;
     if (exponent >= 0)
-        result *= mpq_class(mpz_class(1) << exponent);
+        result *= mpq_class(mpz_class(1) << static_cast<mp_bitcnt_t>(exponent));
     else
-        result /= mpq_class(mpz_class(1) << -exponent);
+        result /= mpq_class(mpz_class(1) << static_cast<mp_bitcnt_t>(-exponent));
     result.canonicalize();
     return value < 0 ? mpq_class(-result) : result;
 }
@@ -67,7 +67,10 @@ inline long double nearest_extended(const mpq_class &q) {
     // Find k with 2^k <= magnitude < 2^(k+1).
     long k = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 2)) -
              static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 2));
-    auto power_of_two = [](long e) { return e >= 0 ? mpq_class(mpz_class(1) << e) : mpq_class(1, mpz_class(1) << -e); };
+    auto power_of_two = [](long e) {
+        return e >= 0 ? mpq_class(mpz_class(1) << static_cast<mp_bitcnt_t>(e))
+                      : mpq_class(1, mpz_class(1) << static_cast<mp_bitcnt_t>(-e));
+    };
     while (magnitude < power_of_two(k)) --k;
     while (magnitude >= power_of_two(k + 1)) ++k;
     mpz_class significand = round_half_even(magnitude * power_of_two(63 - k));

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Installs the Debian package as a user would (apt-get install ./mirtal_….deb),
+# checks what it installed: mirtal-table on the PATH, the menu entry, the icon,
+# the metadata, and the window opened from the entry's Exec line in Xvfb; then
+# purges the package and what it pulled in, and checks that nothing of it is
+# left. Needs root (CI runs as root); otherwise it says so and skips.
+# Usage: check_package.sh path/to/mirtal_<version>_<arch>.deb
+set -euo pipefail
+deb="$(realpath "$1")"
+id=io.github.mirtal.Mirtal
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIPPED: the package test installs a package and needs root (CI runs it as root)."
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' mirtal 2>/dev/null | grep -q installed; then
+  echo "SKIPPED: a mirtal package is installed already; the package test leaves it alone."
+  exit 0
+fi
+
+work="$(mktemp -d)"
+app=""
+xvfb=""
+installed=0
+purge() {
+  # The package, and whatever its installation brought in that was not there before.
+  local pulled_in
+  pulled_in="$(comm -13 "$work/before" <(installed_packages) | grep -vx mirtal || true)"
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq mirtal $pulled_in >/dev/null
+  installed=0
+}
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ "$installed" -eq 1 ] && purge
+  rm -rf "$work"
+}
+trap cleanup EXIT
+installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" { print $2 }' | sort; }
+
+passes=0
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then
+    echo "ok: $1"
+    passes=$((passes + 1))
+  else
+    echo "FAILED: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+echo "== installing $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
+echo "Depends: $(dpkg-deb --field "$deb" Depends)"
+installed_packages >"$work/before"
+installed=1
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+echo "pulled in besides mirtal: $(comm -13 "$work/before" <(installed_packages) | grep -vx mirtal | tr '\n' ' ')"
+echo "installed size: $(dpkg-query -W -f='${Installed-Size}' mirtal) KiB"
+dpkg -L mirtal >"$work/files"
+
+echo "== mirtal-table on the PATH"
+check "mirtal-table is found on the PATH" /usr/bin/mirtal-table "$(command -v mirtal-table)"
+check "its version" "mirtal-table $(dpkg-query -W -f='${Version}' mirtal)" "$(mirtal-table --version)"
+# Known answer: 10000 at 13 % less 8 % inflation is 10500 after a year.
+check "its first rows" "$(printf 'Год\tСумма\n2011\t10000,00\n2012\t10500,00')" \
+  "$(mirtal-table --rows 0:2 --decimal-separator ,)"
+check "its manual page" /usr/share/man/man1/mirtal-table.1.gz "$(grep -x /usr/share/man/man1/mirtal-table.1.gz "$work/files")"
+check "no library is missing" "" "$(ldd /usr/bin/mirtal /usr/bin/mirtal-table | grep 'not found' || true)"
+
+echo "== the menu entry, its icon and the metadata"
+entry=/usr/share/applications/$id.desktop
+check "the menu entry is valid" "" "$(desktop-file-validate "$entry" 2>&1)"
+check "the metadata is valid" 0 "$(appstreamcli validate --no-net /usr/share/metainfo/$id.metainfo.xml >/dev/null 2>&1; echo $?)"
+for icon in scalable/apps/$id.svg 16x16/apps/$id.png 256x256/apps/$id.png; do
+  check "the icon $icon" yes "$([ -s "/usr/share/icons/hicolor/$icon" ] && echo yes || echo no)"
+done
+
+echo "== the window, started from the entry's Exec line in Xvfb"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+mkdir -m 700 "$work/runtime"
+exec_line="$(sed -n 's/^Exec=//p' "$entry" | head -n1 | sed 's/ *%[fFuUik]//g')"
+(
+  cd /
+  # shellcheck disable=SC2086
+  DISPLAY=":$(cat "$work/display")" LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: \
+    XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY='' PATH=/usr/bin:/bin exec $exec_line
+) &
+app=$!
+export DISPLAY=":$(cat "$work/display")"
+window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1 || true)"
+check "the window opens" yes "$([ -n "$window" ] && echo yes || echo no)"
+if [ -n "$window" ]; then
+  sleep 0.5
+  # No window manager runs in Xvfb, so the window stands where the program put it.
+  check "the window's place and size" "192,107 608x453" \
+    "$(xdotool getwindowgeometry --shell "$window" | awk -F= '{ v[$1] = $2 } END { print v["X"] "," v["Y"] " " v["WIDTH"] "x" v["HEIGHT"] }')"
+  xdotool mousemove --window "$window" 565 432 click 1  # «Выход»
+fi
+status=0
+timeout 20 tail --pid="$app" -f /dev/null || status=124
+[ "$status" -eq 0 ] && { wait "$app" || status=$?; }
+app=""
+check "«Выход» ends the program with status 0" 0 "$status"
+
+echo "== purging the package"
+purge
+check "the package is gone" "" "$(dpkg-query -W -f='${db:Status-Status}' mirtal 2>/dev/null | grep -v not-installed || true)"
+check "the packages are as before" "" "$(diff "$work/before" <(installed_packages) || true)"
+left=""
+while read -r path; do
+  [ -d "$path" ] || [ ! -e "$path" ] || left+="$path "
+done <"$work/files"
+check "none of its files is left" "" "$left"
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
