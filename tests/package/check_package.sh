@@ -39,17 +39,8 @@ cleanup() {
 trap cleanup EXIT
 installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" { print $2 }' | sort; }
 
-passes=0
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAILED: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=../support/check.sh
+source "$(dirname "$0")/../support/check.sh"
 
 echo "== installing $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 echo "Depends: $(dpkg-deb --field "$deb" Depends)"
