@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -32,8 +33,9 @@ int row_height_for(const QFontMetrics &metrics) {
     return std::max(classic_row_height, metrics.height() + 2 * text_margin);
 }
 
-// Rows written between two looks at the progress dialog: a few milliseconds' work.
+// Rows written between two looks at the clock: a few milliseconds' work.
 constexpr qint64 rows_per_step = 65536;
+constexpr qint64 progress_interval_ms = 100;
 
 QAction *add_action(QWidget *owner, const QString &text, QKeySequence::StandardKey key,
                     const std::function<void()> &handler) {
@@ -269,9 +271,14 @@ bool TStringGrid::SaveToFile(const QString &path) {
                              static_cast<int>(steps), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
+    QElapsedTimer since_progress;
+    since_progress.start();
     for (qint64 step = 0; step < steps && !writer.failed(); ++step) {
         const qint64 first = step * rows_per_step;
         WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, row_count_) - 1}, writer);
+        // The dialog is redrawn a few times a second, not after every step: drawing costs more than writing.
+        if (since_progress.elapsed() < progress_interval_ms && step + 1 < steps) continue;
+        since_progress.restart();
         progress.setValue(static_cast<int>(step + 1));
         if (progress.wasCanceled()) {
             file.cancelWriting();

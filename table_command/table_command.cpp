@@ -1,5 +1,6 @@
 #include "table_command/table_command.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "messages/error_report.h"
 #include "number_text/read_decimal.h"
 #include "projection/projection.h"
+#include "table_file/table_writer.h"
 #include "version/version.h"
 
 namespace table_command {
@@ -14,16 +16,25 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: mirtal-table [--sum TEXT] [--years TEXT] [--rate TEXT] [--inflation TEXT]\n"
-    "                    [--inflation-off] [--points] [--rows A:B] [--decimal-separator C]\n"
+    "                    [--inflation-off] [--points] [--rows A:B] [--format tab|csv]\n"
+    "                    [--decimal-separator C] [--help] [--version]\n"
     "\n"
     "Prints the deposit table the window shows: row 0 the header, row 1 the year 2011\n"
-    "with the start sum, then one row a year, the cells separated by a tab.\n"
+    "with the start sum, then one row a year.\n"
     "The texts are read as the window reads its fields; the defaults are the window's:\n"
-    "--sum 10000 --years 1000 --rate 13 --inflation 8, inflation on.\n"
-    "  --points               print the chart's points instead: year, tab, sum as the\n"
+    "--sum 10000 --years 1000 --rate 13 --inflation 8, inflation on. A start sum, rate\n"
+    "or inflation that does not read as a number is refused (the window would count an\n"
+    "unreadable start sum as 0).\n"
+    "  --points               print the chart's points instead: year and sum as the\n"
     "                         shortest text that reads back to the same double\n"
     "  --rows A:B             print only rows A to B of the table\n"
+    "  --format tab|csv       tab (the default): a tab between the cells, a line feed\n"
+    "                         after each row, as the window copies them; csv: RFC 4180,\n"
+    "                         as the window saves a .csv file, the fields separated by\n"
+    "                         ';' where the decimal separator is ',' and by ',' elsewhere\n"
     "  --decimal-separator C  read and write numbers with C instead of the locale's separator\n"
+    "  --help                 print this text\n"
+    "  --version              print the program's version\n"
     "Exit status: 0 done, 1 the run stopped with an error (reported on standard error),\n"
     "2 bad arguments.\n";
 
@@ -33,6 +44,7 @@ struct Options {
     std::int64_t first_row = 0;
     std::int64_t last_row = INT64_MAX;
     std::optional<number_text::DecimalSeparator> separator;
+    table_file::Format format = table_file::Format::tab_separated;
 };
 
 struct RowRange {
@@ -79,7 +91,7 @@ Parsed parse(std::span<const std::string_view> arguments) {
         } else if (argument == "--points") {
             o.points = true;
         } else if (argument == "--sum" || argument == "--years" || argument == "--rate" || argument == "--inflation" ||
-                   argument == "--rows" || argument == "--decimal-separator") {
+                   argument == "--rows" || argument == "--decimal-separator" || argument == "--format") {
             if (!(text = value())) return {o, std::string(argument) + " needs a value"};
             if (argument == "--sum") o.fields.start_sum = *text;
             if (argument == "--years") o.fields.years = *text;
@@ -90,6 +102,10 @@ Parsed parse(std::span<const std::string_view> arguments) {
                 if (!range) return {o, "--rows takes A:B, whole numbers with A <= B"};
                 o.first_row = range->first;
                 o.last_row = range->last;
+            }
+            if (argument == "--format") {
+                if (*text != "tab" && *text != "csv") return {o, "--format takes tab or csv"};
+                o.format = *text == "csv" ? table_file::Format::csv : table_file::Format::tab_separated;
             }
             if (argument == "--decimal-separator") {
                 const auto separator = number_text::DecimalSeparator::first_character_of(*text, '\0');
@@ -104,30 +120,6 @@ Parsed parse(std::span<const std::string_view> arguments) {
     if (o.points && o.last_row != INT64_MAX) return {o, "--rows goes with the table, not with --points"};
     return parsed;
 }
-
-// Collects output in large pieces: a table may have two billion rows.
-class Output {
-public:
-    explicit Output(std::FILE *file) : file_(file) { buffer_.reserve(capacity); }
-    ~Output() { flush(); }
-    Output(const Output &) = delete;
-    Output &operator=(const Output &) = delete;
-
-    void write(std::string_view text) {
-        buffer_.append(text);
-        if (buffer_.size() >= capacity) flush();
-    }
-    void flush() {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-        buffer_.clear();
-        std::fflush(file_);
-    }
-
-private:
-    static constexpr std::size_t capacity = 1 << 16;
-    std::FILE *file_;
-    std::string buffer_;
-};
 
 // Every byte of the text, a NUL included: the texts come from the caller and may hold anything.
 void write_all(std::FILE *file, std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
@@ -157,39 +149,47 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     const Options &options = parsed.options;
     const number_text::DecimalSeparator separator = options.separator.value_or(locale_separator);
 
+    const auto refuse = [err](std::string_view name, std::string_view text) {
+        write_all(err, "mirtal-table: " + std::string(name) + " '" + std::string(text) + "' is not a decimal number\n" +
+                           std::string(usage));
+        return 2;
+    };
+    // The window counts an unreadable start sum as 0; a script's typo must not
+    // become a table. One beyond the extended range is the run's to report.
+    const std::string_view start_sum = options.fields.start_sum;
+    if (number_text::read_decimal(start_sum, separator).status == number_text::DecimalReading::Status::malformed)
+        return refuse("--sum", start_sum);
     // The window's fields only ever hold whole percentages; here they may be anything readable.
-    for (auto [name, text] : {std::pair{"--rate", options.fields.rate}, {"--inflation", options.fields.inflation}}) {
-        if (!number_text::read_decimal(text, separator).readable()) {
-            write_all(err, "mirtal-table: " + std::string(name) + " '" + std::string(text) +
-                               "' is not a decimal number\n" + std::string(usage));
-            return 2;
-        }
-    }
+    for (auto [name, text] : {std::pair{"--rate", options.fields.rate}, {"--inflation", options.fields.inflation}})
+        if (!number_text::read_decimal(text, separator).readable()) return refuse(name, text);
 
     const auto run = projection::Projection::compute(options.fields, separator,
                                                      projection::Projection::Reading::once_in_order);
     if (!run.started()) return report(err, *run.failure());
     if (const auto refusal = run.table_refusal()) return report(err, *refusal);
 
-    Output output(out);
+    table_file::TableWriter writer(options.format, table_file::csv_field_separator(separator.text()),
+                                   [out](std::string_view piece) {
+                                       return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+                                   });
     if (options.points) {
-        run.for_each_point([&output](projection::ChartPoint point) {
-            char text[64];
-            char *end = std::to_chars(text, text + sizeof text, static_cast<std::int32_t>(point.x)).ptr;
-            *end++ = '\t';
-            end = std::to_chars(end, text + sizeof text, point.y).ptr;
-            *end++ = '\n';
-            output.write(std::string_view(text, static_cast<std::size_t>(end - text)));
+        run.for_each_point([&writer](projection::ChartPoint point) {
+            char year[12], sum[32];
+            const auto year_end = std::to_chars(year, year + sizeof year, static_cast<std::int32_t>(point.x)).ptr;
+            const auto sum_end = std::to_chars(sum, sum + sizeof sum, point.y).ptr;
+            const std::array<std::string_view, 2> cells{
+                std::string_view(year, static_cast<std::size_t>(year_end - year)),
+                std::string_view(sum, static_cast<std::size_t>(sum_end - sum))};
+            writer.write_row(cells);
         });
     } else {
-        run.for_each_row(options.first_row, options.last_row, [&output](std::string_view year, std::string_view sum) {
-            output.write(year);
-            output.write("\t");
-            output.write(sum);
-            output.write("\n");
+        run.for_each_row(options.first_row, options.last_row, [&writer](std::string_view year, std::string_view sum) {
+            const std::array<std::string_view, 2> cells{year, sum};
+            writer.write_row(cells);
         });
     }
-    output.flush();
+    writer.finish();
+    std::fflush(out);
     return run.failure() ? report(err, *run.failure()) : 0;
 }
 

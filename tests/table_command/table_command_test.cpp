@@ -99,8 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedRuns, testing::Values(
     FailureCase{{"--years", "-3"}, 1, "Fixed row count must be less than row count.\n"},
     FailureCase{{"--years", "99999999999"}, 1, "'99999999999' is not a valid integer value.\n"},
     FailureCase{{"--sum", "1E4999"}, 1, "Floating point overflow.\n"},
+    FailureCase{{"--sum", "1,5", "--decimal-separator", "."}, 2, "mirtal-table: --sum '1,5' is not a decimal number\nusage:"},
+    FailureCase{{"--sum", ""}, 2, "mirtal-table: --sum '' is not a decimal number\nusage:"},
+    FailureCase{{"--sum", "abc"}, 2, "mirtal-table: --sum 'abc' is not a decimal number\nusage:"},
     FailureCase{{"--rate", "abc"}, 2, "mirtal-table: --rate 'abc' is not a decimal number\nusage:"},
     FailureCase{{"--inflation", "1.5"}, 2, "mirtal-table: --inflation '1.5' is not a decimal number\nusage:"},
+    FailureCase{{"--format", "xlsx"}, 2, "mirtal-table: --format takes tab or csv"},
     FailureCase{{"--rows", "5:2"}, 2, "mirtal-table: --rows takes A:B"},
     FailureCase{{"--rows", "-1:2"}, 2, "mirtal-table: --rows takes A:B"},
     FailureCase{{"--years"}, 2, "mirtal-table: --years needs a value"},
@@ -118,6 +122,18 @@ TEST(TableCommand, HelpPrintsTheUsage) {
     const Result r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: mirtal-table", 0), 0u);
+    for (const char *option : {"--format tab|csv", "--version", "--points", "--rows A:B", "is refused"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// RFC 4180 with the field separator that does not clash with the decimal one.
+TEST(TableCommand, WritesCsvAsTheWindowSavesIt) {
+    EXPECT_EQ(run({"--sum", "100,5", "--years", "1", "--rate", "10", "--inflation", "5", "--format", "csv"}).out,
+              "Год;Сумма\r\n2011;100,50\r\n2012;105,53\r\n");
+    EXPECT_EQ(run({"--sum", "100.5", "--years", "1", "--decimal-separator", ".", "--format", "csv"}).out,
+              "Год,Сумма\r\n2011,100.50\r\n2012,105.53\r\n");
+    EXPECT_EQ(run({"--sum", "100", "--years", "2", "--rate", "10", "--inflation", "5", "--points", "--format", "csv"}).out,
+              "2012;105\r\n2013;110.25\r\n");
 }
 
 }  // namespace
