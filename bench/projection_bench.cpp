@@ -8,7 +8,7 @@
 
 #include "number_text/extended_environment.h"
 #include "projection/projection.h"
-#include "projection/year_by_year.h"
+#include "projection/year_stepper.h"
 #include "ratio_report.h"
 
 namespace {

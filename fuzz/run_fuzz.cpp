@@ -1,5 +1,6 @@
-// A whole run from four arbitrary field texts and the inflation switch:
-// projection::Projection and mirtal-table's streaming must tell the same story.
+// A whole run from four arbitrary field texts and the inflation switch, through
+// projection::Projection and mirtal-table, against the MPFR model of the
+// extended unit (tests/support/extended_model.h) from the same readings.
 //
 // Input: lines. Line 0 is the switch (bit 0 of its first byte: inflation on)
 // and then the separator (its first UTF-8 character; ',' when there is none);
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "messages/error_report.h"
 #include "messages/run_messages.h"
-#include "fuzz_check.h"
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
+#include "number_text/two_decimal_text.h"
 #include "projection/projection.h"
+#include "support/extended_model.h"
 #include "table_command/table_command.h"
 
 namespace {
@@ -112,24 +116,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
 
-    // Rows: the header, then the years written; a run that completes writes them all.
+    // The model's sums, year by year from the same readings, until one leaves the extended range.
+    std::vector<long double> model_sums;
+    {
+        using extended_model::Value;
+        const auto start = number_text::read_decimal(texts.start_sum, separator);
+        Value s(start.readable() ? start.value : 0.0L);
+        const Value rate(number_text::read_decimal(texts.rate, separator).value);
+        const Value inflation(number_text::read_decimal(texts.inflation, separator).value);
+        model_sums.push_back(s.get());
+        for (std::int32_t year = 0; year < years.value && std::isfinite(model_sums.back()); ++year) {
+            s = extended_model::next_year_sum(s, rate, inflation, inflation_on);
+            model_sums.push_back(s.get());
+        }
+    }
+    const auto model_sum = [&](std::int64_t year) { return model_sums[static_cast<std::size_t>(year)]; };
+
+    // Rows: the header, then the years written; a run that completes writes a row for every year.
     const std::int64_t written = run.written_rows();
-    FUZZ_CHECK(run.row_count() == std::int64_t{years.value} + 2);
-    FUZZ_CHECK(written >= 2 && written <= run.row_count());
+    FUZZ_CHECK(written >= 2 && written <= std::int64_t{years.value} + 2);
+    FUZZ_CHECK(table.status != 0 || written == std::int64_t{years.value} + 2);
     FUZZ_CHECK(run.computed_years() <= years.value);
     FUZZ_CHECK(run.failure().has_value() == (written < run.row_count() || table.status == 1));
     FUZZ_CHECK(table.status == (run.failure() ? 1 : 0) && points.status == table.status);
     FUZZ_CHECK(table.err == (run.failure() ? report_line(*run.failure()) : ""));
     const auto rows = lines_of(table.out);
     FUZZ_CHECK(std::ssize(rows) == written);
-    for (std::int64_t row = 0; row < written; ++row) {
-        const std::string cells = run.year_text(row) + "\t" + run.sum_text(row).str();
+    FUZZ_CHECK(rows[0] == "Год\tСумма");
+    for (std::int64_t row = 1; row < written; ++row) {
+        const std::string cells = std::to_string(2010 + row) + "\t" +
+                                  number_text::two_decimal_text(model_sum(row - 1), separator).str();
         FUZZ_CHECK(rows[static_cast<std::size_t>(row)] == cells);
+    }
+    // A stop comes at the first sum beyond the extended range (no row) or whose double is infinite (its row).
+    if (table.status == 1) {
+        const std::int64_t last_year = written - 2, next_year = written - 1;
+        const bool beyond_extended = next_year < std::ssize(model_sums) && !std::isfinite(model_sum(next_year));
+        FUZZ_CHECK(beyond_extended || std::isinf(static_cast<double>(model_sum(last_year))));
     }
     for (std::int64_t row = written; row < std::min(run.row_count(), written + 3); ++row)
         FUZZ_CHECK(run.year_text(row).empty() && run.sum_text(row).view().empty());
-    FUZZ_CHECK(run.sum_after(0) == number_text::read_decimal(texts.start_sum, separator).value ||
-               !number_text::read_decimal(texts.start_sum, separator).readable());
 
     // Points: years 1..count, each the double of its row's sum, each a year whose sum moved.
     const std::int64_t count = run.point_count();
@@ -141,11 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(std::ssize(streamed) == count);
     for (std::int64_t i = 0; i < count; ++i) {
         const projection::ChartPoint p = run.point(i);
-        const long double sum = run.sum_after(static_cast<std::int32_t>(i + 1));
-        FUZZ_CHECK(p.x == static_cast<double>(projection::base_year + 1 + i));
+        const long double sum = model_sum(i + 1);
+        FUZZ_CHECK(p.x == static_cast<double>(2012 + i));
         FUZZ_CHECK(p.y == static_cast<double>(sum));
-        FUZZ_CHECK(sum != (i == 0 ? 0.0L : run.sum_after(static_cast<std::int32_t>(i))));
-        FUZZ_CHECK(run.sum_text(i + 2).view() == number_text::two_decimal_text(sum, separator).view());
+        FUZZ_CHECK(sum != (i == 0 ? 0.0L : model_sum(i)));
         FUZZ_CHECK(streamed[static_cast<std::size_t>(i)] == p);
 
         const std::string_view line = point_lines[static_cast<std::size_t>(i)];

@@ -8,36 +8,36 @@
 
 namespace projection {
 
-Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Reading reading) {
+Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Access access) {
     Projection projection;
     projection.separator_ = separator;
 
-    InputsReading inputs_reading = read_run_inputs(fields, separator);
-    if (!inputs_reading.inputs) {
-        projection.failure_ = std::move(inputs_reading.failure);
+    InputsReading reading = read_run_inputs(fields, separator);
+    if (!reading.inputs) {
+        projection.failure_ = std::move(reading.failure);
         return projection;
     }
-    const RunInputs &inputs = *inputs_reading.inputs;
+    const RunInputs &inputs = *reading.inputs;
     projection.started_ = true;
     projection.years_ = inputs.years;
 
     projection.rates_ = inputs.rates;
-    YearByYear years(inputs.start_sum, inputs.years, inputs.rates);
+    YearStepper stepper(inputs.start_sum, inputs.years, inputs.rates);
     projection.kept_sums_.push_back(inputs.start_sum);
     number_text::in_extended_environment([&] {
-        if (reading == Reading::once_in_order) years.advance_to(INT32_MAX);
-        while (!years.ended()) {
-            years.advance_to(years.year() + keep_every - years.year() % keep_every);
-            if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
-                projection.kept_sums_.push_back(years.sum());
+        if (access == Access::once_in_order) stepper.advance_to(INT32_MAX);
+        while (!stepper.ended()) {
+            stepper.advance_to(stepper.year() + keep_every - stepper.year() % keep_every);
+            if (stepper.year() % keep_every == 0 && stepper.year() / keep_every == std::ssize(projection.kept_sums_))
+                projection.kept_sums_.push_back(stepper.sum());
         }
     });
     projection.kept_sums_.shrink_to_fit();
-    projection.points_ = years.points();
-    projection.computed_years_ = years.year();
-    projection.last_sum_ = years.sum();
-    projection.last_year_ = years.end() == YearByYear::End::settled ? std::max(inputs.years, 0) : years.year();
-    projection.completed_ = years.end() != YearByYear::End::overflow;
+    projection.points_ = stepper.points();
+    projection.computed_years_ = stepper.year();
+    projection.last_sum_ = stepper.sum();
+    projection.last_year_ = stepper.end() == YearStepper::End::settled ? std::max(inputs.years, 0) : stepper.year();
+    projection.completed_ = stepper.end() != YearStepper::End::overflow;
     if (!projection.completed_) projection.failure_ = std::string(messages::floating_point_overflow);
     return projection;
 }

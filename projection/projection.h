@@ -33,13 +33,13 @@ struct ChartPoint {
 // Ex: sum 100, 3 years, rate 10, inflation 5, on -> sums 100,00 105,00 110,25 115,76; 3 points.
 class Projection {
 public:
-    // How the run is read afterwards: in any order (the window's table scrolls
-    // anywhere), or once from the start (mirtal-table's stream), which needs
-    // no kept sum but the start sum, however many years the run has.
-    enum class Reading { any_order, once_in_order };
+    // How the run's rows and points are asked for afterwards: in any order (the
+    // window's table scrolls anywhere), or once from the start (mirtal-table's
+    // stream), which needs no kept sum but the start sum, however long the run.
+    enum class Access { any_order, once_in_order };
 
     static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator,
-                              Reading reading = Reading::any_order);
+                              Access access = Access::any_order);
 
     // The message of the error that stopped the run, if one did.
     const std::optional<std::string> &failure() const { return failure_; }

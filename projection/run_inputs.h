@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "number_text/decimal_separator.h"
-#include "projection/year_by_year.h"
+#include "projection/year_stepper.h"
 
 namespace projection {
 

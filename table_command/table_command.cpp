@@ -164,7 +164,7 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         if (!number_text::read_decimal(text, separator).readable()) return refuse(name, text);
 
     const auto run = projection::Projection::compute(options.fields, separator,
-                                                     projection::Projection::Reading::once_in_order);
+                                                     projection::Projection::Access::once_in_order);
     if (!run.started()) return report(err, *run.failure());
     if (const auto refusal = run.table_refusal()) return report(err, *refusal);
 

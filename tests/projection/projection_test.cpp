@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "number_text/extended_environment.h"
 #include "number_text/two_decimal_text.h"
 #include "projection/projection.h"
+#include "projection/year_stepper.h"
 #include "support/decimal_model.h"
 #include "support/extended_model.h"
 
@@ -178,8 +180,8 @@ TEST(Projection, HandsOverAnyStretchOfRowsInOrder) {
         });
         return rows;
     };
-    for (const auto reading : {Projection::Reading::any_order, Projection::Reading::once_in_order}) {
-        const Projection p = Projection::compute({"10000", "40", "13", "8", true}, comma, reading);
+    for (const auto access : {Projection::Access::any_order, Projection::Access::once_in_order}) {
+        const Projection p = Projection::compute({"10000", "40", "13", "8", true}, comma, access);
         for (const auto &[first, last] : {std::pair{0, 41}, {30, 35}, {33, 33}, {40, 99}, {42, 50}, {5, 3}}) {
             std::vector<std::string> expected_rows;
             for (std::int64_t row = first; row <= std::min(last, 41); ++row) expected_rows.push_back(expected_row(row));
@@ -188,7 +190,7 @@ TEST(Projection, HandsOverAnyStretchOfRowsInOrder) {
     }
     // Past the year the sum settled in, every row repeats it.
     const Projection flat = Projection::compute({"10000", "2147481636", "7", "7", true}, comma,
-                                                Projection::Reading::once_in_order);
+                                                Projection::Access::once_in_order);
     EXPECT_EQ(rows_of(flat, 2147481636, 2147481640),
               (std::vector<std::string>{"2147483646\t10000,00", "2147483647\t10000,00"}));
     // After a stop, the rows past it are not written.
@@ -251,6 +253,45 @@ TEST(Projection, ASumExactlyAtTheFirstValueBeyondADoubleStopsTheRun) {
     EXPECT_EQ(p.written_rows(), 3);
     EXPECT_EQ(p.sum_text(2).view(), "1,79769313486232E308");
     EXPECT_EQ(p.point_count(), 0);
+}
+
+// The same edge reached in a later year, on the stepper's common path: the start
+// is found with the model, two years back from 2^1024 - 2^970 at rate 1, switch off.
+TEST(YearStepper, ASumExactlyAtTheFirstValueBeyondADoubleStopsTheRunInALaterYear) {
+    using extended_model::Value;
+    const auto year_before = [](long double target) {
+        long double x = target / 1.01L;
+        for (int i = 0; i < 8; ++i) x = std::nextafter(x, 0.0L);
+        for (int i = 0; i < 16; ++i, x = std::nextafter(x, HUGE_VALL))
+            if (extended_model::next_year_sum(Value(x), 1, 0, false).get() == target) return x;
+        return 0.0L;
+    };
+    const long double edge = 0x1.fffffffffffff8p+1023L;
+    const long double start = year_before(year_before(edge));
+    ASSERT_NE(start, 0.0L);
+
+    projection::YearStepper stepper(start, 5, {1, 0, false});
+    number_text::in_extended_environment([&] { stepper.advance_to(5); });
+    EXPECT_EQ(stepper.end(), projection::YearStepper::End::overflow);
+    EXPECT_EQ(stepper.year(), 2);    // year 2's row is written ...
+    EXPECT_EQ(stepper.points(), 1);  // ... its point is not
+}
+
+// The largest extended value is still in range: its year gets its row, then stops the run as its double overflows.
+TEST(YearStepper, TheLargestExtendedSumGetsItsRow) {
+    projection::YearStepper stepper(std::numeric_limits<long double>::max(), 3, {0, 0, false});
+    number_text::in_extended_environment([&] { stepper.advance_to(3); });
+    EXPECT_EQ(stepper.end(), projection::YearStepper::End::overflow);
+    EXPECT_EQ(stepper.year(), 1);
+    EXPECT_EQ(stepper.sum(), std::numeric_limits<long double>::max());
+}
+
+// 0 stands before the first year: a first year whose sum is 0 adds no point, whatever the start.
+TEST(YearStepper, AFirstYearWithASumOfZeroAddsNoPoint) {
+    projection::YearStepper stepper(100, 3, {0, 100, true});
+    number_text::in_extended_environment([&] { stepper.advance_to(3); });
+    EXPECT_EQ(stepper.end(), projection::YearStepper::End::settled);
+    EXPECT_EQ(stepper.points(), 0);
 }
 
 // A start sum read through 10^-5119, the last power of ten the reading reaches, is about 1E-4919 and moves.

@@ -41,7 +41,7 @@ inline long double next_year_sum(long double s, const YearlyRates &rates) {
     return b + c;
 }
 
-// The years of one run, computed in stretches. A year whose sum moved and
+// Steps one run through its years, in stretches. A year whose sum moved and
 // fits a double is the common case and runs in a tight loop; anything else
 // (the first year, a repeated sum, an overflow) ends the stretch:
 // - a sum that overflows the extended range stops the run before its row;
@@ -50,7 +50,7 @@ inline long double next_year_sum(long double s, const YearlyRates &rates) {
 //   change, so every later year repeats it, with no point.
 // A year adds a chart point when its sum differs from the year before's, with
 // 0 standing before the first year; so the points are always years 1..points().
-class YearByYear {
+class YearStepper {
 public:
     enum class End {
         running,
@@ -59,7 +59,7 @@ public:
         overflow,   // "Floating point overflow"
     };
 
-    YearByYear(long double start_sum, std::int32_t years, const YearlyRates &rates)
+    YearStepper(long double start_sum, std::int32_t years, const YearlyRates &rates)
         : rates_(rates), years_(years < 0 ? 0 : years), sum_(start_sum) {
         if (years_ == 0) end_ = End::completed;
     }
@@ -85,7 +85,7 @@ private:
     End end_ = End::running;
 };
 
-inline void YearByYear::advance_to(std::int32_t last) {
+inline void YearStepper::advance_to(std::int32_t last) {
     if (ended()) return;
     const std::int32_t stop = last < years_ ? last : years_;
     // Locals, so that the sum stays in a register through the common years.
