@@ -90,13 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         "--decimal-separator", separator.text(), "--sum",    texts.start_sum, "--years",
         texts.years,           "--rate",         texts.rate, "--inflation",   texts.inflation};
     if (!inflation_on) arguments.push_back("--inflation-off");
-    const Printed table = run_table(arguments, DecimalSeparator('.'));
+    Printed table = run_table(arguments, DecimalSeparator('.'));
     arguments.push_back("--points");
-    const Printed points = run_table(arguments, DecimalSeparator('.'));
+    Printed points = run_table(arguments, DecimalSeparator('.'));
 
-    // The tool refuses rates it cannot read as bad arguments, before any run.
+    // A start sum without the form of a number: the window counts it as 0, the
+    // tool refuses it as a bad argument. From here on the tool is asked for 0.
     const bool rates_readable = number_text::read_decimal(texts.rate, separator).readable() &&
                                 number_text::read_decimal(texts.inflation, separator).readable();
+    if (rates_readable && number_text::read_decimal(texts.start_sum, separator).status ==
+                          number_text::DecimalReading::Status::malformed) {
+        FUZZ_CHECK(table.status == 2 && table.out.empty() && points.status == 2);
+        arguments[3] = "0";
+        points = run_table(arguments, DecimalSeparator('.'));
+        arguments.pop_back();
+        table = run_table(arguments, DecimalSeparator('.'));
+    }
+
+    // The tool refuses rates it cannot read as bad arguments, before any run.
     if (!rates_readable) {
         FUZZ_CHECK(table.status == 2 && table.out.empty() && points.status == 2);
         FUZZ_CHECK(!run.started() && run.failure());
