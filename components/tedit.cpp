@@ -16,7 +16,7 @@ constexpr char32_t last_control_letter = 26;  // Ctrl+Z
 // C0 and C1 control codes and DEL type nothing visible.
 bool printable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0); }
 
-QString text_of(char32_t c) { return QString::fromUcs4(&c, 1); }
+QString qstring_of(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void TEdit::keyPressEvent(QKeyEvent *event) {
         return;
     }
     event->accept();
-    for (const char32_t c : kept) type(c);
+    for (const char32_t c : kept) applyTyped(c);
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event) {
@@ -82,7 +82,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event) {
     for (const char32_t c : event->commitString().toUcs4()) {
         char32_t key = c;
         if (!offer(key)) break;
-        if (printable(key)) kept += text_of(key);
+        if (printable(key)) kept += qstring_of(key);
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
@@ -97,7 +97,7 @@ bool TEdit::offer(char32_t &key) {
     return TApplication::guard([this, &key] { emit KeyPress(key); });
 }
 
-void TEdit::type(char32_t character) {
+void TEdit::applyTyped(char32_t character) {
     int key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     if (character == backspace_key) {
@@ -112,6 +112,6 @@ void TEdit::type(char32_t character) {
     } else if (!printable(character)) {
         return;
     }
-    QKeyEvent event(QEvent::KeyPress, key, modifiers, text_of(character));
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, qstring_of(character));
     QLineEdit::keyPressEvent(&event);
 }

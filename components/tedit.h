@@ -57,6 +57,6 @@ private slots:
 private:
     // Raises KeyPress; false when its handler failed (the character is then lost).
     bool offer(char32_t &key);
-    // Gives a character a handler substituted the effect of typing it.
-    void type(char32_t character);
+    // Gives a character that a handler put in place of the typed one the effect of typing it.
+    void applyTyped(char32_t character);
 };
