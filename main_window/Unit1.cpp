@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "components/tapplication.h"
+#include "components/tchart.h"
 #include "components/tlineseries.h"
 #include "number_text/read_integer.h"
 #include "projection/projection.h"
@@ -68,6 +69,15 @@ void TForm1::Button1Click() {
     StringGrid1->setCell(0, 1, text_of(run->year_text(1)));
     StringGrid1->setCell(1, 1, text_of(run->sum_text(1).view()));
     Series1->Clear();
+    // The chart's labels and tooltips write numbers as the table does; a point
+    // is year k after the base year, row k + 1.
+    Chart1->setDecimalSeparator(text_of(separator_.text()));
+    Chart1->setPointText([run](qsizetype index) {
+        const std::int64_t row = index + 2;
+        return QStringLiteral("%1: %2\n%3: %4")
+            .arg(text_of(run->year_text(0)), text_of(run->year_text(row)), text_of(run->sum_text(0).view()),
+                 text_of(run->sum_text(row).view()));
+    });
 
     // The years' rows are written as they come into view; after a stop, the
     // rows past it stay empty.
