@@ -206,7 +206,8 @@ void TChart::Redraw() {
         const Range exponents = spread_exponents(std::log10(low), std::log10(high));
         plot_low_ = exponents.low;
         plot_high_ = exponents.high;
-        y_range_ = {std::pow(10.0L, exponents.low), std::pow(10.0L, exponents.high)};
+        y_range_ =
+            low < high ? Range{low, high} : Range{std::pow(10.0L, exponents.low), std::pow(10.0L, exponents.high)};
         y_ticks = components::logarithmic_ticks(exponents.low, exponents.high, wanted_y);
     } else {
         y_range_ = spread(low, high);
@@ -386,7 +387,13 @@ void TChart::leaveEvent(QEvent *event) {
     QChartView::leaveEvent(event);
 }
 
-std::optional<QString> TChart::SaveAs(const QString &path) {
+bool TChart::SaveAs(const QString &path) {
+    return TApplication::guard([&] {
+        if (const std::optional<QString> failure = write(path)) throw MessageError(failure->toStdString());
+    });
+}
+
+std::optional<QString> TChart::write(const QString &path) {
     const auto failure = [&](const QString &reason) {
         return QStringLiteral("Не удалось сохранить график в файл «%1»: %2").arg(path, reason);
     };
@@ -399,6 +406,8 @@ std::optional<QString> TChart::SaveAs(const QString &path) {
         svg.setOutputDevice(&file);
         svg.setSize(size());
         svg.setViewBox(rect());
+        // A CSS pixel is a 96th of an inch: viewers show the picture at its size on screen.
+        svg.setResolution(96);
         svg.setTitle(title());
         QPainter painter;
         if (painter.begin(&svg)) {
@@ -423,7 +432,5 @@ void TChart::saveFromMenu() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
-    TApplication::guard([&] {
-        if (const std::optional<QString> failure = SaveAs(path)) throw MessageError(failure->toStdString());
-    });
+    SaveAs(path);
 }

@@ -90,8 +90,9 @@ public:
     QString PointText(qsizetype index) const;
 
     // Writes the chart as shown, at its size on screen, as PNG, or SVG when
-    // the name ends in ".svg"; all or nothing. The failure's text, or nothing.
-    std::optional<QString> SaveAs(const QString &path);
+    // the name ends in ".svg"; all or nothing: a failure leaves the file as
+    // it was, is shown as the application's error report, and gives false.
+    bool SaveAs(const QString &path);
 
     // The context menu's actions, by object name: "logarithmic", "show_all", "save".
     QAction *Action(const char *name) const;
@@ -119,6 +120,8 @@ private:
     void markNearest(QPoint position);
     void unmark();
     void saveFromMenu();
+    // The failure's text, or nothing.
+    std::optional<QString> write(const QString &path);
 
     QLineSeries *line_;
     QScatterSeries *mark_;
