@@ -65,7 +65,8 @@ std::vector<TickValue> round_ticks(long double low, long double high, int wanted
         exponent = least_exponent;
     } else {
         const long double fraction = raw / std::pow(10.0L, exponent);
-        mantissa = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+        // The round step nearest the raw one (splitting at about the geometric means).
+        mantissa = fraction < 1.5L ? 1 : fraction < 3.2L ? 2 : fraction < 7.1L ? 5 : 10;
         if (mantissa == 10) {
             mantissa = 1;
             ++exponent;

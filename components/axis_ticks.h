@@ -21,9 +21,9 @@ struct TickValue {
 };
 
 // Ticks at the multiples of one round step (1, 2 or 5 times a power of ten)
-// that lie in [low, high], the step chosen so that there are about `wanted`
-// of them (at most wanted + 1, at least 1 when low < high); steps below
-// 10^least_exponent are not taken (0 for years: whole numbers).
+// that lie in [low, high], the step the round one nearest to (high - low) /
+// wanted, so that there are from about 2/3 to 3/2 of `wanted` of them; steps
+// below 10^least_exponent are not taken (0 for years: whole numbers).
 // low and high must be finite with low < high; from two ticks on they always
 // increase.
 // Ex: (0, 1.6E25, 4) -> 0, 5E24, 1E25, 1,5E25;  (2012, 3011, 5) -> 2200, 2400, .., 3000

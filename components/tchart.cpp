@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMenu>
@@ -42,10 +43,10 @@ TChart::Range spread_exponents(long double low, long double high) {
     return {low - 0.5L, high + 0.5L};
 }
 
-// Pixels a tick's label needs along its axis, at the least: years are up to
-// ten digits wide, sums' labels one line high.
-constexpr int pixels_per_x_tick = 110;
+// Pixels a tick takes along the y axis, and a year's label at the least on
+// the x axis: labels one line high, and a gap as wide as a few digits.
 constexpr int pixels_per_y_tick = 45;
+constexpr int x_label_gap = 24;
 // A drag narrower than this is a click.
 constexpr int least_drag = 4;
 
@@ -217,8 +218,12 @@ void TChart::Redraw() {
     }
 
     const std::string separator = separator_.toStdString();
+    // Ticks may come half as close again as wanted: room for the widest year's label.
+    const QString widest_x =
+        QString::number(static_cast<double>(std::max(std::fabs(x_range_.low), std::fabs(x_range_.high))), 'f', 0);
+    const int x_tick_pixels = QFontMetrics(x_axis_->labelsFont()).horizontalAdvance(widest_x) + x_label_gap;
     const auto x_ticks =
-        components::round_ticks(x_range_.low, x_range_.high, std::max(2, width() / pixels_per_x_tick), 0);
+        components::round_ticks(x_range_.low, x_range_.high, std::max(2, width() * 2 / 3 / x_tick_pixels), 0);
     const auto x_texts = components::tick_labels(x_ticks, separator, true);
     QList<QPair<QString, double>> x_axis_ticks;
     x_labels_.clear();

@@ -120,7 +120,8 @@ void ChartAxesTest::ticks_are_round_increasing_and_readable_over_any_range() {
     for (const int wanted : {2, 4, 9}) {
         const std::vector<TickValue> ticks = logarithmic ? components::logarithmic_ticks(low, high, wanted)
                                                          : components::round_ticks(low, high, wanted, least_exponent);
-        QVERIFY(ticks.size() <= static_cast<std::size_t>(wanted) + 2);
+        QVERIFY(static_cast<double>(ticks.size()) <= 1.5 * wanted + 2);
+        QVERIFY(!ticks.empty());
         std::vector<long double> values;
         for (const TickValue tick : ticks) values.push_back(tick.value());
         QStringList labels;

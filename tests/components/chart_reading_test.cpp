@@ -163,7 +163,7 @@ void ChartReadingTest::on_the_logarithmic_axis_a_compounding_is_a_straight_line(
     for (const QPointF &point : line)
         QVERIFY(std::fabs(line.front().y() + slope * (point.x() - line.front().x()) - point.y()) < 1e-9);
     // 1.05E4 to 1.5E25: ticks at round decades.
-    QCOMPARE(chart_->YLabels(), (QStringList{"1E10", "1E20"}));
+    QCOMPARE(chart_->YLabels(), (QStringList{"1E5", "1E10", "1E15", "1E20", "1E25"}));
 }
 
 void ChartReadingTest::the_logarithmic_axis_is_kept_for_later_points() {

@@ -101,5 +101,17 @@ check "the fields keep their texts" "2000 100 1 5,5 0" \
 check "the table was sized for 2000 years" "2002" "$(state StringGrid1.RowCount)"
 check "rows after the overflow stay empty" "$(printf '\t')" "$(state StringGrid1.row2001)"
 
+echo "== the chart page, its value axis switched to logarithmic from its context menu"
+start
+click 33 172
+xdotool mousemove --window "$window" 300 300 click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.3
+status=0; quit || status=$?
+check "exit status" 0 "$status"
+check "the default run's points" "1000" "$(state Series1.Count)"
+check "the value axis is logarithmic" "1" "$(state Chart1.LogarithmicShown)"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
