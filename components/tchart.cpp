@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QRubberBand>
 #include <QSaveFile>
-#include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolTip>
@@ -47,6 +46,11 @@ TChart::Range spread_exponents(long double low, long double high) {
 // the x axis: labels one line high, and a gap as wide as a few digits.
 constexpr int pixels_per_y_tick = 45;
 constexpr int x_label_gap = 24;
+// The line's width and the mark's diameter, in pixels (see PlotLine::paint).
+constexpr int line_width = 1;
+constexpr double mark_size = 9;
+// Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
+constexpr double above_the_plot = 1000;
 // A drag narrower than this is a click.
 constexpr int least_drag = 4;
 
@@ -54,10 +58,58 @@ QString text_of(const std::string &utf8) { return QString::fromStdString(utf8); 
 
 }  // namespace
 
+// The series' line, drawn as one polyline over the plot, and the mark of the
+// point under the pointer. Qt Charts' own line
+// item outlines every line it is handed with a path stroker on each update,
+// for hit testing we do not use, and that costs more than the drawing: this
+// item only draws. Its points are in the chart's coordinates.
+class TChart::PlotLine : public QGraphicsItem {
+public:
+    explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {}
+
+    void set(QPolygonF polygon, const QRectF &plot) {
+        prepareGeometryChange();
+        polygon_ = std::move(polygon);
+        // A line along the plot's edge (a sum at the y axis' bottom) is drawn on it, not cut off.
+        plot_ = plot.adjusted(-line_width, -line_width, line_width, line_width);
+        update();
+    }
+    void setPen(const QPen &pen) {
+        pen_ = pen;
+        update();
+    }
+    void setMark(std::optional<QPointF> mark) {
+        mark_ = mark;
+        update();
+    }
+    const QPen &pen() const { return pen_; }
+    QRectF boundingRect() const override { return plot_; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
+        painter->setClipRect(plot_);
+        painter->setPen(pen_);
+        // A line one pixel wide is drawn segment by segment on the fast path;
+        // a wider one is outlined as a polygon first, and the outline of a
+        // line that zigzags through every pixel column has thousands of
+        // edges on each scanline (two million points took 150 ms, not 1).
+        painter->drawPolyline(polygon_);
+        if (mark_) {
+            painter->setPen(QPen(Qt::black, 1));
+            painter->setBrush(pen_.color());
+            painter->drawEllipse(*mark_, mark_size / 2, mark_size / 2);
+        }
+    }
+
+private:
+    QPolygonF polygon_;
+    std::optional<QPointF> mark_;
+    QRectF plot_;
+    QPen pen_;
+};
+
 TChart::TChart(QWidget *parent)
     : QChartView(parent),
       line_(new QLineSeries),
-      mark_(new QScatterSeries),
+      plot_line_(new PlotLine(chart())),
       x_axis_(new QCategoryAxis),
       y_axis_(new QCategoryAxis),
       series_(new TLineSeries(this)),
@@ -74,21 +126,19 @@ TChart::TChart(QWidget *parent)
     plot->legend()->hide();
     plot->setPlotAreaBackgroundVisible(false);
     plot->addSeries(line_);
-    plot->addSeries(mark_);
     plot->addAxis(x_axis_, Qt::AlignBottom);
     plot->addAxis(y_axis_, Qt::AlignLeft);
     for (QCategoryAxis *axis : {x_axis_, y_axis_}) {
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setRange(0, 1);
     }
-    for (QXYSeries *series : std::initializer_list<QXYSeries *>{line_, mark_}) {
-        series->attachAxis(x_axis_);
-        series->attachAxis(y_axis_);
-    }
+    line_->attachAxis(x_axis_);
+    line_->attachAxis(y_axis_);
+    // The line series stays empty: it holds the axes' ranges for mapping the
+    // pointer and the mark; PlotLine draws the points.
     line_->setPointsVisible(false);
     line_->setPointLabelsVisible(false);
-    mark_->setMarkerSize(9);
-    mark_->setBorderColor(Qt::black);
+    plot_line_->setZValue(above_the_plot);
     viewport()->setMouseTracking(true);
 
     logarithmic_action_->setObjectName(QStringLiteral("logarithmic"));
@@ -106,12 +156,9 @@ QString TChart::title() const { return chart()->title(); }
 
 void TChart::setTitle(const QString &title) { chart()->setTitle(title); }
 
-QColor TChart::seriesColor() const { return line_->color(); }
+QColor TChart::seriesColor() const { return plot_line_->pen().color(); }
 
-void TChart::setSeriesColor(const QColor &color) {
-    line_->setColor(color);
-    mark_->setColor(color);
-}
+void TChart::setSeriesColor(const QColor &color) { plot_line_->setPen(QPen(color, line_width)); }
 
 void TChart::setDecimalSeparator(const QString &separator) {
     if (separator == separator_) return;
@@ -250,10 +297,31 @@ void TChart::Redraw() {
         drawn_columns_ = pixelColumns();
         drawn_ = reduce_to_pixel_columns(points, series_->block_extremes_, begin, end, drawn_columns_);
     }
-    QList<QPointF> plotted;
-    plotted.reserve(drawn_.size());
-    for (const QPointF &point : drawn_) plotted.append({point.x(), plotY(point.y())});
-    line_->replace(plotted);
+    plotted_.clear();
+    plotted_.reserve(drawn_.size());
+    for (const QPointF &point : drawn_) plotted_.append({point.x(), plotY(point.y())});
+    placeLine();
+}
+
+void TChart::placeLine() {
+    const QRectF plot = chart()->plotArea();
+    const double x_low = static_cast<double>(x_range_.low);
+    const double x_scale = plot.width() / static_cast<double>(x_range_.high - x_range_.low);
+    QPolygonF polygon;
+    polygon.reserve(plotted_.size());
+    for (const QPointF &point : plotted_)
+        polygon.append({plot.left() + (point.x() - x_low) * x_scale, plot.bottom() - point.y() * plot.height()});
+    plot_line_->set(std::move(polygon), plot);
+    placeMark();
+}
+
+void TChart::placeMark() {
+    if (marked_ < 0) return;
+    const QPointF point = series_->Points()[static_cast<std::size_t>(marked_)];
+    const QRectF plot = chart()->plotArea();
+    const double x =
+        plot.left() + static_cast<double>((point.x() - x_range_.low) / (x_range_.high - x_range_.low)) * plot.width();
+    plot_line_->setMark(QPointF(x, plot.bottom() - plotY(point.y()) * plot.height()));
 }
 
 double TChart::plotY(double y) const {
@@ -281,7 +349,10 @@ void TChart::scheduleRedraw() {
 void TChart::invalidate() { series_->markStale(); }
 
 void TChart::plotAreaChanged() {
-    if (series_->Count() > 0 && pixelColumns() != drawn_columns_) invalidate();
+    if (series_->Count() > 0 && pixelColumns() != drawn_columns_)
+        invalidate();
+    else
+        placeLine();
 }
 
 void TChart::resizeEvent(QResizeEvent *event) {
@@ -317,7 +388,7 @@ void TChart::markNearest(QPoint position) {
     const qsizetype index = nearest - points.begin();
     if (index != marked_) {
         marked_ = index;
-        mark_->replace(QList<QPointF>{{nearest->x(), plotY(nearest->y())}});
+        placeMark();
     }
     QToolTip::showText(mapToGlobal(position), PointText(index), this);
 }
@@ -325,7 +396,7 @@ void TChart::markNearest(QPoint position) {
 void TChart::unmark() {
     if (marked_ < 0) return;
     marked_ = -1;
-    mark_->clear();
+    plot_line_->setMark(std::nullopt);
     QToolTip::hideText();
 }
 

@@ -14,7 +14,6 @@ class QAction;
 class QCategoryAxis;
 class QLineSeries;
 class QRubberBand;
-class QScatterSeries;
 class TLineSeries;
 
 // A chart of one line (Series()) with its title, no legend, and the plot
@@ -59,8 +58,10 @@ public:
 
     // Draws the series now if it or the view changed since it was last drawn.
     void Redraw();
-    // The points last handed to the chart, as the series holds them.
+    // The points last drawn, as the series holds them; and where they were
+    // drawn: x as it is, y in 0..1 of the y axis (of its exponents when logarithmic).
     QList<QPointF> DrawnPoints() const;
+    QList<QPointF> PlottedPoints() const { return plotted_; }
 
     // An axis' range and its ticks' labels as drawn; for the y axis the
     // values' range also on a logarithmic axis.
@@ -108,6 +109,10 @@ protected:
 
 private:
     friend class TLineSeries;
+    class PlotLine;
+    // Places the drawn points over the plot area as it is now.
+    void placeLine();
+    void placeMark();
     void scheduleRedraw();
     void invalidate();
     void plotAreaChanged();
@@ -124,7 +129,7 @@ private:
     std::optional<QString> write(const QString &path);
 
     QLineSeries *line_;
-    QScatterSeries *mark_;
+    PlotLine *plot_line_;
     QCategoryAxis *x_axis_;
     QCategoryAxis *y_axis_;
     TLineSeries *series_;
@@ -147,6 +152,7 @@ private:
     QStringList x_labels_;
     QStringList y_labels_;
     QList<QPointF> drawn_;
+    QList<QPointF> plotted_;
     qsizetype drawn_first_ = 0;  // the series' index of the first point in view
     qsizetype drawn_end_ = 0;    // and past the last drawn
     qsizetype marked_ = -1;

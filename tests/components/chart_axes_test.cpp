@@ -2,7 +2,6 @@
 // labels in the table's conventions, never "inf" or "nan", never a range that
 // collapses or overflows.
 
-#include <QXYSeries>
 #include <QtTest>
 
 #include <cmath>
@@ -236,10 +235,9 @@ void ChartAxesTest::the_charts_axes_read_right_for_every_run() {
     const QString y_fault = check_axis(chart.YLabels(), y_values, widened(y).low, widened(y).high, separator,
                                        chart.LogarithmicShown() && y.high / y.low > 100);
     QVERIFY2(y_fault.isEmpty(), qPrintable(QStringLiteral("y axis: %1 (%2)").arg(y_fault, chart.YLabels().join(' '))));
-    // What the chart is handed lies within its plot: y scaled into 0..1.
-    const auto *line = qobject_cast<QXYSeries *>(chart.chart()->series().constFirst());
-    QVERIFY(line && !line->points().isEmpty());
-    for (const QPointF &point : line->points()) QVERIFY(point.y() >= -1e-12 && point.y() <= 1 + 1e-12);
+    // What the chart draws lies within its plot: y scaled into 0..1.
+    QVERIFY(!chart.PlottedPoints().isEmpty());
+    for (const QPointF &point : chart.PlottedPoints()) QVERIFY(point.y() >= -1e-12 && point.y() <= 1 + 1e-12);
 }
 
 COMPONENT_TEST_MAIN(ChartAxesTest)
