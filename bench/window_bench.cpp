@@ -139,7 +139,7 @@ void draw_chart(benchmark::State &state) {
 BENCHMARK(draw_chart)->Arg(2000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
 // Two million points above 0 drawn anew: after a refill (the first draw), after
-// the window's width changed, after the value axis switched between linear
+// the chart's size changed, after the value axis switched between linear
 // and logarithmic. Each redraw reduces all points to the new pixel columns.
 enum class Redraw { first, after_resize, after_log_toggle };
 
@@ -151,7 +151,8 @@ void redraw_chart(benchmark::State &state, Redraw kind) {
         for (int i = 0; i < 2'000'000; ++i) form->Series1->AddXY(2012.0 + i, (i + 1.0) * (1.5 + std::sin(i * 0.01)));
     };
     fill();
-    const QSize size = form->size();
+    // The chart alone is resized: the rest of the window's relayout is no cost of the chart's.
+    const QSize size = chart->size();
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
@@ -160,7 +161,7 @@ void redraw_chart(benchmark::State &state, Redraw kind) {
             fill();
             state.ResumeTiming();
         } else if (kind == Redraw::after_resize) {
-            form->resize(size + (flip ? QSize(80, 40) : QSize()));
+            chart->resize(size + (flip ? QSize(80, 40) : QSize()));
         } else {
             chart->setLogarithmic(flip);
         }
@@ -169,7 +170,7 @@ void redraw_chart(benchmark::State &state, Redraw kind) {
         QApplication::sendPostedEvents();
         chart->viewport()->repaint();
     }
-    form->resize(size);
+    chart->resize(size);
     chart->setLogarithmic(false);
     QApplication::processEvents();
     state.counters["drawn_points"] = static_cast<double>(chart->DrawnPoints().size());
