@@ -1,13 +1,15 @@
 #include "projection/projection.h"
 
 #include <algorithm>
+#include <array>
 
 #include "number_text/extended_environment.h"
 #include "number_text/integer_text.h"
 
 namespace projection {
 
-Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator) {
+Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator,
+                               const PointSink &on_point) {
     number_text::ExtendedEnvironment environment;
     Projection projection;
     projection.separator_ = separator;
@@ -25,7 +27,19 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
     YearByYear years(inputs.start_sum, inputs.years, inputs.rates);
     projection.kept_sums_.push_back(inputs.start_sum);
     while (!years.ended()) {
-        years.advance_to(years.year() + keep_every - years.year() % keep_every);
+        const std::int32_t next_kept = years.year() + keep_every - years.year() % keep_every;
+        if (on_point) {
+            // A stretch's points are handed over after it: a call among the
+            // years would take the sum out of its register every year.
+            std::array<ChartPoint, keep_every> stretch;
+            std::size_t count = 0;
+            years.advance_to(next_kept, [&stretch, &count](std::int32_t year, long double sum) {
+                stretch[count++] = ChartPoint{static_cast<double>(base_year + year), chart_y(sum)};
+            });
+            for (std::size_t i = 0; i < count; ++i) on_point(stretch[i]);
+        } else {
+            years.advance_to(next_kept);
+        }
         if (years.year() % keep_every == 0 && years.year() / keep_every == std::ssize(projection.kept_sums_))
             projection.kept_sums_.push_back(years.sum());
     }

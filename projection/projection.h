@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,12 @@ struct ChartPoint {
 // Ex: sum 100, 3 years, rate 10, inflation 5, on -> sums 100,00 105,00 110,25 115,76; 3 points.
 class Projection {
 public:
-    static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator);
+    // on_point, when given, gets each chart point as the run computes it, so
+    // that a chart needs no second pass over the years (for_each_point); a
+    // run that completes with a single point hands it over all the same.
+    using PointSink = std::function<void(ChartPoint)>;
+    static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator,
+                              const PointSink &on_point = {});
 
     // The message of the error that stopped the run, if one did.
     const std::optional<std::string> &failure() const { return failure_; }
