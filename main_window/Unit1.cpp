@@ -56,8 +56,15 @@ void TForm1::Button2Click() { close(); }
 void TForm1::Button1Click() {
     const std::string sum = Edit1->Text().toStdString(), years = Edit2->Text().toStdString(),
                       rate = Edit3->Text().toStdString(), inflation = Edit4->Text().toStdString();
+    // The chart takes its points as the run computes them, emptied before the first.
+    bool charted = false;
     const auto run = std::make_shared<const projection::Projection>(
-        projection::Projection::compute({sum, years, rate, inflation, CheckBox1->Checked()}, separator_));
+        projection::Projection::compute({sum, years, rate, inflation, CheckBox1->Checked()}, separator_,
+                                        [this, &charted](projection::ChartPoint point) {
+                                            if (!charted) Series1->Clear();
+                                            charted = true;
+                                            Series1->AddXY(point.x, point.y);
+                                        }));
     // Inputs the run cannot take leave the table and the chart as they were.
     if (!run->started()) throw MessageError(*run->failure());
 
@@ -68,7 +75,8 @@ void TForm1::Button1Click() {
     StringGrid1->setCell(1, 0, text_of(run->sum_text(0).view()));
     StringGrid1->setCell(0, 1, text_of(run->year_text(1)));
     StringGrid1->setCell(1, 1, text_of(run->sum_text(1).view()));
-    Series1->Clear();
+    // A run without points, or with the lone point of a completed run, leaves the chart empty.
+    if (run->point_count() == 0) Series1->Clear();
     // The chart's labels and tooltips write numbers as the table does; a point
     // is year k after the base year, row k + 1.
     Chart1->setDecimalSeparator(text_of(separator_.text()));
@@ -84,8 +92,6 @@ void TForm1::Button1Click() {
     StringGrid1->setComputedRows(2, StringGrid1->RowCount() - 1, [run](int col, qint64 row) {
         return col == 0 ? text_of(run->year_text(row)) : text_of(run->sum_text(row).view());
     });
-    // The run leaves out a lone point of a completed run itself.
-    run->for_each_point([this](projection::ChartPoint point) { Series1->AddXY(point.x, point.y); });
     if (run->failure()) throw MessageError(*run->failure());
 }
 
