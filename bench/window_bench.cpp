@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <cstdint>
 
 #include "components/tapplication.h"
 #include "components/tchart.h"
@@ -15,6 +16,8 @@
 #include "components/tlineseries.h"
 #include "components/tstringgrid.h"
 #include "main_window/Unit1.h"
+#include "number_text/extended_environment.h"
+#include "projection/year_stepper.h"
 #include "ratio_report.h"
 
 namespace {
@@ -68,6 +71,29 @@ BENCHMARK_CAPTURE(open_table_and_chart, largest_flat, {"10000", "2147481636", "7
 // 1.2 million years change the sum before it settles: each is computed and charted.
 BENCHMARK_CAPTURE(open_table_and_chart, long_changing, {"1E300", "2147481636", "1", "2"})
     ->Unit(benchmark::kMillisecond);
+// A million years shrink the sum from 17 to 0, by 1 % a year: each is a row and a point.
+BENCHMARK_CAPTURE(open_table_and_chart, million_shrinking, {"17", "3000000", "99", "100"})
+    ->Unit(benchmark::kMillisecond);
+
+// The least any window can take for that run: its changing years compounded once, nothing kept.
+void bare_compounding_loop(benchmark::State &state) {
+    const projection::YearlyRates rates{99, 100, true};
+    std::int64_t years = 0;
+    number_text::in_extended_environment([&] {
+        for (auto _ : state) {
+            long double sum = 17;
+            long double previous = 0;
+            for (years = 0; sum != previous; ++years) {
+                previous = sum;
+                sum = projection::next_year_sum(sum, rates);
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+    });
+    state.counters["years"] = static_cast<double>(years);
+}
+
+BENCHMARK(bare_compounding_loop)->Unit(benchmark::kMillisecond);
 
 // From the top of the largest table to a row and back, painting each view.
 void scroll_to_row(benchmark::State &state, qint64 row) {
@@ -113,6 +139,48 @@ void draw_chart(benchmark::State &state) {
 
 BENCHMARK(draw_chart)->Arg(2000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
+// Two million points above 0 drawn anew: after a refill (the first draw), after
+// the chart's size changed, after the value axis switched between linear
+// and logarithmic. Each redraw reduces all points to the new pixel columns.
+enum class Redraw { first, after_resize, after_log_toggle };
+
+void redraw_chart(benchmark::State &state, Redraw kind) {
+    auto *chart = widget<TChart>("Chart1");
+    widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet1"));
+    const auto fill = [] {
+        form->Series1->Clear();
+        for (int i = 0; i < 2'000'000; ++i) form->Series1->AddXY(2012.0 + i, (i + 1.0) * (1.5 + std::sin(i * 0.01)));
+    };
+    fill();
+    // The chart alone is resized: the rest of the window's relayout is no cost of the chart's.
+    const QSize size = chart->size();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        if (kind == Redraw::first) {
+            state.PauseTiming();
+            fill();
+            state.ResumeTiming();
+        } else if (kind == Redraw::after_resize) {
+            chart->resize(size + (flip ? QSize(80, 40) : QSize()));
+        } else {
+            chart->setLogarithmic(flip);
+        }
+        chart->Redraw();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        chart->viewport()->repaint();
+    }
+    chart->resize(size);
+    chart->setLogarithmic(false);
+    QApplication::processEvents();
+    state.counters["drawn_points"] = static_cast<double>(chart->DrawnPoints().size());
+}
+
+BENCHMARK_CAPTURE(redraw_chart, first, Redraw::first)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redraw_chart, after_resize, Redraw::after_resize)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(redraw_chart, after_log_toggle, Redraw::after_log_toggle)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -127,6 +195,9 @@ int main(int argc, char **argv) {
                                       {"open_table_and_chart/largest_flat", "open_table_and_chart/default_run", 2.0},
                                       {"open_table_and_chart/long_changing", "open_table_and_chart/default_run", 2.0},
                                       {"scroll_to_row/last_of_largest", "scroll_to_row/second", 1.5},
-                                      {"draw_chart/2000000", "draw_chart/2000", 2.0},
+                                      {"open_table_and_chart/million_shrinking", "bare_compounding_loop", 2.0},
+                                      {"draw_chart/2000000", "draw_chart/2000", 1.5},
+                                      {"redraw_chart/after_resize", "redraw_chart/first", 1.5},
+                                      {"redraw_chart/after_log_toggle", "redraw_chart/first", 1.5},
                                   });
 }

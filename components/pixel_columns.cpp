@@ -49,18 +49,19 @@ void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> 
 // thousands, so the search gallops out from `first` rather than bisecting all
 // that is left: it stays near the memory just read.
 template <class ColumnOf>
-std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, const ColumnOf &column_of) {
+std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, std::size_t past,
+                          const ColumnOf &column_of) {
     const int column = column_of(points[first].x());
     const auto in_column = [&](const QPointF &point) { return column_of(point.x()) == column; };
     std::size_t inside = first;
     std::size_t step = 1;
-    while (step < points.size() - inside && in_column(points[inside + step])) {
+    while (step < past - inside && in_column(points[inside + step])) {
         inside += step;
         step *= 2;
     }
-    const std::size_t outside = std::min(points.size(), inside + step);
-    const auto at = [&](std::size_t index) { return points.begin() + static_cast<std::ptrdiff_t>(index); };
-    return static_cast<std::size_t>(std::partition_point(at(inside + 1), at(outside), in_column) - points.begin());
+    const std::size_t outside = std::min(past, inside + step);
+    return static_cast<std::size_t>(
+        std::partition_point(points.begin() + inside + 1, points.begin() + outside, in_column) - points.begin());
 }
 
 // The column of points [first, past), picking the same lowest and highest as
@@ -100,24 +101,45 @@ Column column_between(std::span<const QPointF> points, const BlockExtremes &bloc
 }  // namespace
 
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns) {
-    Q_ASSERT(blocks.count() == points.size());
+    return reduce_to_pixel_columns(points, blocks, 0, points.size(), columns);
+}
+
+QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+                                       std::size_t end, int columns) {
+    Q_ASSERT(blocks.count() == points.size() && begin <= end && end <= points.size());
     QList<QPointF> kept;
-    if (points.empty()) return kept;
+    if (begin == end) return kept;
     columns = std::max(columns, 1);
-    const double left = points.front().x();
-    const double width = points.back().x() - left;
+    const double left = points[begin].x();
+    const double width = points[end - 1].x() - left;
     const double columns_per_x = width > 0 ? columns / width : 0;
     const auto column_of = [&](double x) {
         return static_cast<int>(std::clamp((x - left) * columns_per_x, 0.0, columns - 1.0));
     };
 
-    kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(points.size()), 4 * qsizetype{columns}));
-    for (std::size_t first = 0; first < points.size();) {
-        const std::size_t past = end_of_column(points, first, column_of);
+    kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(end - begin), 4 * qsizetype{columns}));
+    for (std::size_t first = begin; first < end;) {
+        const std::size_t past = end_of_column(points, first, end, column_of);
         keep(column_between(points, blocks, first, past), points, kept);
         first = past;
     }
     return kept;
+}
+
+std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+                                 std::size_t end) {
+    constexpr std::size_t block_size = BlockExtremes::block_size;
+    std::size_t at = begin;
+    while (at < end) {
+        // A whole block above 0 is passed by its lowest; NaN is never a block's lowest unless all of it is NaN.
+        if (at % block_size == 0 && at + block_size <= end && blocks.block(at / block_size).lowest_y > 0) {
+            at += block_size;
+            continue;
+        }
+        if (!(points[at].y() > 0)) return at;
+        ++at;
+    }
+    return end;
 }
 
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns) {

@@ -56,6 +56,18 @@ private:
 // between: two million points in 640 columns take ~100 000 visits, not 2 000 000.
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns);
 
+// The same for points [begin, end) of `points` (blocks holding the y of all of them).
+QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+                                       std::size_t end, int columns);
+
+// The first of points [begin, end) whose y is not above 0 (0, negative), or
+// end: whole blocks above 0 are passed by their lowest, so a line of two
+// million positive points costs ~31 000 visits. A NaN among numbers in a
+// block is passed over with them.
+// Ex: y {5, 3, 0, 2} -> 2;  {1, 2} -> 2
+std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+                                 std::size_t end);
+
 // The same for points not kept with their block extremes: one pass over them
 // to build those first, so O(points).
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns);

@@ -5,21 +5,40 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCategoryAxis;
 class QLineSeries;
-class QValueAxis;
+class QRubberBand;
 class TLineSeries;
 
-// A chart of one line (Series()) on value axes whose ranges are the data's
-// bounds (0..1 while empty; a value ±1 when all points share it), with a
-// legend, a white background and a clear plot area, no point marks or labels.
+// A chart of one line (Series()) with its title, no legend, and the plot
+// filling the page. Its axes put their ticks at round values (1, 2 or 5 times
+// a power of ten) and label them as the table writes numbers (the decimal
+// separator set here, the exponent form "1,5E25"); the x axis holds years,
+// labelled as whole numbers.
 //
-// The series is drawn when its points or the plot area's width changed, on the
-// next turn of the event loop or at Redraw(): its points are reduced to each
-// pixel column's first, lowest, highest and last (reduce_to_pixel_columns,
-// from the series' block extremes: a cost per column, not per point) and
-// handed to the chart in one go, so two million points cost about what those
-// few points per column cost to draw, and the line looks the same.
+// A person can read it: the point of the nearest x under the pointer is marked
+// and its PointText shown as a tooltip; dragging across the plot zooms into
+// those x (the y axis fits what is in view), a double click or «Показать всё»
+// shows everything again. The context menu also switches a logarithmic y axis
+// (kept for later points; shown while some y is above 0, the line ending at
+// the first point not above 0) and saves the chart as a PNG or SVG picture.
+//
+// Ranges are kept and ticked in extended precision, and the points are handed
+// to the chart scaled into 0..1 of the y range, so that neither a range up to
+// the largest double nor one of a few denormals overflows or collapses.
+//
+// The series is drawn when its points, the view or the plot's size changed,
+// on the next turn of the event loop or at Redraw(): the points in view are
+// reduced to each pixel column's first, lowest, highest and last
+// (reduce_to_pixel_columns, from the series' block extremes: a cost per
+// column, not per point) and handed to the chart in one go, so two million
+// points cost about what those few points per column cost to draw.
 class TChart : public QChartView {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
@@ -34,22 +53,108 @@ public:
     void setTitle(const QString &title);
     QColor seriesColor() const;
     void setSeriesColor(const QColor &color);
+    // The decimal separator of the axes' labels; "." until set.
+    void setDecimalSeparator(const QString &separator);
 
-    // Draws the series now if it changed since it was last drawn.
+    // Draws the series now if it or the view changed since it was last drawn.
     void Redraw();
-    // The points last handed to the chart.
+    // The points last drawn, as the series holds them; and where they were
+    // drawn: x as it is, y in 0..1 of the y axis (of its exponents when logarithmic).
     QList<QPointF> DrawnPoints() const;
+    QList<QPointF> PlottedPoints() const { return plotted_; }
+
+    // An axis' range and its ticks' labels as drawn; for the y axis the
+    // values' range also on a logarithmic axis.
+    struct Range {
+        long double low;
+        long double high;
+    };
+    Range XRange() const { return x_range_; }
+    Range YRange() const { return y_range_; }
+    QStringList XLabels() const { return x_labels_; }
+    QStringList YLabels() const { return y_labels_; }
+
+    // The logarithmic y axis as chosen, and whether it is shown: only while a y is above 0.
+    bool Logarithmic() const { return logarithmic_; }
+    void setLogarithmic(bool on);
+    bool LogarithmicShown() const { return logarithmic_shown_; }
+
+    // Shows the x from low to high (raised to a width of 1 at least) and the y there; ShowAll() everything.
+    void ZoomX(double low, double high);
+    void ShowAll();
+    bool Zoomed() const { return zoom_.has_value(); }
+
+    // The tooltip of a point, by its index in the series; "x: y" until set.
+    void setPointText(std::function<QString(qsizetype index)> text);
+    // The index of the point marked under the pointer, -1 when none.
+    qsizetype MarkedPoint() const { return marked_; }
+    QString PointText(qsizetype index) const;
+
+    // Writes the chart as shown, at its size on screen, as PNG, or SVG when
+    // the name ends in ".svg"; all or nothing: a failure leaves the file as
+    // it was, is shown as the application's error report, and gives false.
+    bool SaveAs(const QString &path);
+
+    // The context menu's actions, by object name: "logarithmic", "show_all", "save".
+    QAction *Action(const char *name) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     friend class TLineSeries;
+    class PlotLine;
+    // Places the drawn points over the plot area as it is now.
+    void placeLine();
+    void placeMark();
     void scheduleRedraw();
+    void invalidate();
     void plotAreaChanged();
     int pixelColumns() const;
+    // A y of the series where the chart draws it: in 0..1 of the y range, or of its exponents.
+    double plotY(double y) const;
+    void setAxis(QCategoryAxis *axis, double low, double high, const QList<QPair<QString, double>> &ticks);
+    // The data x under a point of the viewport, if it is over the plot.
+    std::optional<double> xAt(QPoint position) const;
+    void markNearest(QPoint position);
+    void unmark();
+    void saveFromMenu();
+    // The failure's text, or nothing.
+    std::optional<QString> write(const QString &path);
 
     QLineSeries *line_;
-    QValueAxis *x_axis_;
-    QValueAxis *y_axis_;
+    PlotLine *plot_line_;
+    QCategoryAxis *x_axis_;
+    QCategoryAxis *y_axis_;
     TLineSeries *series_;
+    QAction *logarithmic_action_;
+    QAction *show_all_action_;
+    QAction *save_action_;
+    QRubberBand *rubber_band_ = nullptr;
+    std::optional<int> drag_from_;
     bool redraw_scheduled_ = false;
     int drawn_columns_ = 0;
+    QSize drawn_size_;
+    QString separator_ = QStringLiteral(".");
+    bool logarithmic_ = false;
+    bool logarithmic_shown_ = false;
+    std::optional<Range> zoom_;
+    Range x_range_{0, 1};
+    Range y_range_{0, 1};
+    long double plot_low_ = 0;  // the y range, or its exponents, that plotY maps to 0..1
+    long double plot_high_ = 1;
+    QStringList x_labels_;
+    QStringList y_labels_;
+    QList<QPointF> drawn_;
+    QList<QPointF> plotted_;
+    qsizetype drawn_first_ = 0;  // the series' index of the first point in view
+    qsizetype drawn_end_ = 0;    // and past the last drawn
+    qsizetype marked_ = -1;
+    std::function<QString(qsizetype)> point_text_;
 };

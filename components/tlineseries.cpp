@@ -9,6 +9,8 @@ TLineSeries::TLineSeries(TChart *chart) : QObject(chart), chart_(chart) {}
 void TLineSeries::Clear() {
     points_.clear();
     block_extremes_.clear();
+    // New points are shown whole.
+    chart_->zoom_.reset();
     markStale();
 }
 

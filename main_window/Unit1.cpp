@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "components/tapplication.h"
+#include "components/tchart.h"
 #include "components/tlineseries.h"
 #include "number_text/read_integer.h"
 #include "projection/projection.h"
@@ -70,8 +71,15 @@ void TForm1::Button2Click() { close(); }
 void TForm1::Button1Click() {
     const std::string sum = ui_->Edit1->Text().toStdString(), years = ui_->Edit2->Text().toStdString(),
                       rate = ui_->Edit3->Text().toStdString(), inflation = ui_->Edit4->Text().toStdString();
-    const auto run = std::make_shared<const projection::Projection>(
-        projection::Projection::compute({sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_));
+    // The chart takes its points as the run computes them, emptied before the first.
+    bool charted = false;
+    const auto run = std::make_shared<const projection::Projection>(projection::Projection::compute(
+        {sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_,
+        projection::Projection::Access::any_order, [this, &charted](projection::ChartPoint point) {
+            if (!charted) Series1->Clear();
+            charted = true;
+            Series1->AddXY(point.x, point.y);
+        }));
     // Inputs the run cannot take leave the table and the chart as they were.
     if (!run->started()) throw MessageError(*run->failure());
 
@@ -82,7 +90,17 @@ void TForm1::Button1Click() {
     ui_->StringGrid1->setCell(1, 0, text_of(run->sum_text(0).view()));
     ui_->StringGrid1->setCell(0, 1, text_of(run->year_text(1)));
     ui_->StringGrid1->setCell(1, 1, text_of(run->sum_text(1).view()));
-    Series1->Clear();
+    // A run without points, or with the lone point of a completed run, leaves the chart empty.
+    if (run->point_count() == 0) Series1->Clear();
+    // The chart's labels and tooltips write numbers as the table does; a point
+    // is year k after the base year, row k + 1.
+    ui_->Chart1->setDecimalSeparator(text_of(separator_.text()));
+    ui_->Chart1->setPointText([run](qsizetype index) {
+        const std::int64_t row = index + 2;
+        return QStringLiteral("%1: %2\n%3: %4")
+            .arg(text_of(run->year_text(0)), text_of(run->year_text(row)), text_of(run->sum_text(0).view()),
+                 text_of(run->sum_text(row).view()));
+    });
 
     // The years' rows are written as they come into view; after a stop, the
     // rows past it stay empty.
@@ -97,8 +115,6 @@ void TForm1::Button1Click() {
                 writer.write_row(cells);
             });
         });
-    // The run leaves out a lone point of a completed run itself.
-    run->for_each_point([this](projection::ChartPoint point) { Series1->AddXY(point.x, point.y); });
     if (run->failure()) throw MessageError(*run->failure());
 }
 

@@ -1,6 +1,7 @@
 #include "projection/projection.h"
 
 #include <algorithm>
+#include <array>
 
 #include "messages/run_messages.h"
 #include "number_text/extended_environment.h"
@@ -8,7 +9,8 @@
 
 namespace projection {
 
-Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Access access) {
+Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Access access,
+                               const PointSink &on_point) {
     Projection projection;
     projection.separator_ = separator;
 
@@ -25,9 +27,21 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
     YearStepper stepper(inputs.start_sum, inputs.years, inputs.rates);
     projection.kept_sums_.push_back(inputs.start_sum);
     number_text::in_extended_environment([&] {
-        if (access == Access::once_in_order) stepper.advance_to(INT32_MAX);
+        if (access == Access::once_in_order && !on_point) stepper.advance_to(INT32_MAX);
         while (!stepper.ended()) {
-            stepper.advance_to(stepper.year() + keep_every - stepper.year() % keep_every);
+            const std::int32_t next_kept = stepper.year() + keep_every - stepper.year() % keep_every;
+            if (on_point) {
+                // A stretch's points are handed over after it: a call among the
+                // years would take the sum out of its register every year.
+                std::array<ChartPoint, keep_every> stretch;
+                std::size_t count = 0;
+                stepper.advance_to(next_kept, [&stretch, &count](std::int32_t year, long double sum) {
+                    stretch[count++] = ChartPoint{static_cast<double>(base_year + year), chart_y(sum)};
+                });
+                for (std::size_t i = 0; i < count; ++i) on_point(stretch[i]);
+            } else {
+                stepper.advance_to(next_kept);
+            }
             if (stepper.year() % keep_every == 0 && stepper.year() / keep_every == std::ssize(projection.kept_sums_))
                 projection.kept_sums_.push_back(stepper.sum());
         }

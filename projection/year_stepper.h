@@ -64,9 +64,14 @@ public:
         if (years_ == 0) end_ = End::completed;
     }
 
-    // Computes years until `last` has its row, or the run ends.
+    // Computes years until `last` has its row, or the run ends, calling
+    // on_point(year, sum) for each year that adds a chart point, as it goes.
     // Runs inside number_text::in_extended_environment.
-    void advance_to(std::int32_t last);
+    struct NoPoints {
+        void operator()(std::int32_t, long double) const {}
+    };
+    template <typename OnPoint = NoPoints>
+    void advance_to(std::int32_t last, OnPoint &&on_point = {});
 
     End end() const { return end_; }
     bool ended() const { return end_ != End::running; }
@@ -85,7 +90,8 @@ private:
     End end_ = End::running;
 };
 
-inline void YearStepper::advance_to(std::int32_t last) {
+template <typename OnPoint>
+inline void YearStepper::advance_to(std::int32_t last, OnPoint &&on_point) {
     if (ended()) return;
     const std::int32_t stop = last < years_ ? last : years_;
     // Locals, so that the sum stays in a register through the common years.
@@ -98,6 +104,7 @@ inline void YearStepper::advance_to(std::int32_t last) {
             previous = sum;
             ++year;
             ++points;
+            on_point(year, sum);
             continue;
         }
         if (!(std::fabs(sum) <= __LDBL_MAX__)) {
@@ -113,6 +120,7 @@ inline void YearStepper::advance_to(std::int32_t last) {
             break;
         }
         points += moved;
+        if (moved) on_point(year, sum);
         if (repeated) {
             end_ = End::settled;
             break;

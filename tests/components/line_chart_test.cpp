@@ -275,13 +275,13 @@ void LineChartTest::two_million_points_draw_with_the_datas_extremes_and_bounds()
     QCOMPARE(drawn_extremes.lowest, data.lowest);
     QCOMPARE(drawn_extremes.highest, data.highest);
 
+    // The chart draws y scaled into its range; the range itself is the data's.
     const auto *x_axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).value(0));
-    const auto *y_axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).value(0));
-    QVERIFY(x_axis && y_axis);
+    QVERIFY(x_axis);
     QCOMPARE(x_axis->min(), series->Points().front().x());
     QCOMPARE(x_axis->max(), series->Points().back().x());
-    QCOMPARE(y_axis->min(), data.lowest);
-    QCOMPARE(y_axis->max(), data.highest);
+    QCOMPARE(static_cast<double>(chart.YRange().low), data.lowest);
+    QCOMPARE(static_cast<double>(chart.YRange().high), data.highest);
 }
 
 void LineChartTest::the_chart_redraws_by_itself_after_its_points_change() {

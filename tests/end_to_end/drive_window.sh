@@ -132,5 +132,17 @@ check "the whole table was copied: header, base year, 1000 years" "1002" "$(wc -
 status=0; quit || status=$?
 check "exit status after copying" 0 "$status"
 
+echo "== the chart page, its value axis switched to logarithmic from its context menu"
+start
+click 33 172
+xdotool mousemove --window "$window" 300 300 click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.3
+status=0; quit || status=$?
+check "exit status" 0 "$status"
+check "the default run's points" "1000" "$(state Series1.Count)"
+check "the value axis is logarithmic" "1" "$(state Chart1.LogarithmicShown)"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,11 +1,14 @@
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QTabWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
 
 #include "components/component_test.h"
+#include "components/tchart.h"
 #include "components/tlineseries.h"
 #include "form_fixture.h"
 #include "table_command/table_command.h"
@@ -47,6 +50,7 @@ private slots:
     void an_overflow_is_reported_after_the_rows_before_it_and_the_rows_after_it_stay_empty();
     void the_largest_table_opens_and_ctrl_end_reaches_its_last_row();
     void the_whole_table_copied_is_what_mirtal_table_prints_and_a_new_run_clears_the_selection();
+    void the_chart_reads_a_years_point_as_the_table_writes_its_row();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -241,6 +245,33 @@ void CalculationTest::the_whole_table_copied_is_what_mirtal_table_prints_and_a_n
 
     run(*form_, {"100", "3", "13", "8"});
     QCOMPARE(table->Selection().rowCount(), 1);
+}
+
+// The pointer over the chart shows a year's sum exactly as its table row, not
+// the rounded double the line is drawn from; the axes write the table's comma.
+void CalculationTest::the_chart_reads_a_years_point_as_the_table_writes_its_row() {
+    run(*form_, {"10000", "1000", "13", "8"});
+    auto *chart = widget<TChart>(*form_, "Chart1");
+    const TStringGrid &table = *grid(*form_);
+    for (const qint64 row : {qint64{2}, qint64{500}, qint64{1001}}) {
+        const QString expected = QStringLiteral("Год: %1\nСумма: %2").arg(table.Cells(0, row), table.Cells(1, row));
+        QCOMPARE(chart->PointText(row - 2), expected);
+    }
+    // 2510 has 15 digits before the comma: more than its double holds.
+    QCOMPARE(chart->PointText(498), QStringLiteral("Год: 2510\nСумма: %1").arg(table.Cells(1, 500)));
+    QVERIFY(table.Cells(1, 500).size() > 17);
+
+    widget<QTabWidget>(*form_, "PageControl1")->setCurrentWidget(widget<QWidget>(*form_, "TabSheet1"));
+    chart->Redraw();
+    QApplication::processEvents();
+    QVERIFY(chart->YLabels().join(' ').contains(QLatin1Char(',')));
+    QChart *plot = chart->chart();
+    const QPointF at = plot->mapToPosition(QPointF(2510, 0.5), plot->series().constFirst());
+    QTest::mouseMove(chart->viewport(), chart->mapFromScene(plot->mapToScene(at)));
+    // A pixel holds about two years here: the mark is on one of them, the tooltip its row.
+    QTRY_VERIFY(std::abs(chart->MarkedPoint() - 498) <= 1);
+    const qint64 row = chart->MarkedPoint() + 2;
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Год: %1\nСумма: %2").arg(table.Cells(0, row), table.Cells(1, row)));
 }
 
 COMPONENT_TEST_MAIN(CalculationTest)

@@ -327,6 +327,32 @@ namespace {
 
 // The conversion's short cut for tiny sums must give the very double the
 // hardware gives: checked around half the least double and on both sides of zero.
+// The points a run hands over as it computes them are those a second pass
+// over the kept sums gives (for_each_point), bit for bit, with the lone point
+// of a completed run handed over and left out of point_count().
+TEST(Projection, HandsOverEveryChartPointAsItComputesIt) {
+    const FieldTexts runs[] = {
+        {"10000", "1000", "13", "8", true},      {"10000", "1000", "13", "8", false},
+        {"10000", "2000", "100", "1", false},    {"17", "3000000", "99", "100", true},
+        {"10000", "2147481636", "7", "7", true}, {"100", "1", "13", "8", true},
+        {"-100", "40", "10", "5", false},        {"100", "-5", "13", "8", true},
+        {"1,2,3", "10", "13", "8", true},
+    };
+    for (const FieldTexts &fields : runs) {
+        std::vector<ChartPoint> handed;
+        const Projection p = Projection::compute(fields, comma, Projection::Access::any_order,
+                                                 [&](ChartPoint point) { handed.push_back(point); });
+        std::vector<ChartPoint> second_pass;
+        p.for_each_point([&](ChartPoint point) { second_pass.push_back(point); });
+        const bool lone = !p.failure() && handed.size() == 1;
+        EXPECT_EQ(second_pass.size(), lone ? 0u : handed.size()) << fields.start_sum << " " << fields.years;
+        if (lone) continue;
+        for (std::size_t i = 0; i < handed.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&handed[i], &second_pass[i], sizeof(ChartPoint)), 0) << i;
+        }
+    }
+}
+
 TEST(ChartY, IsTheSumRoundedToTheNearestDouble) {
     std::vector<long double> sums;
     for (long double edge : {0x1p-1075L, 0x1p-1074L, 0x1p-1022L, 1.0L}) {

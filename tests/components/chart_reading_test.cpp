@@ -1,0 +1,309 @@
+// Reading the chart as a person does: a logarithmic axis from the context
+// menu, a value off the curve under the pointer, zooming into years, and
+// saving the picture.
+
+#include <QAction>
+#include <QImage>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QXYSeries>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include <unistd.h>
+
+#include "component_test.h"
+#include "components/tchart.h"
+#include "components/tlineseries.h"
+
+namespace {
+
+using Fill = std::function<void(TLineSeries &)>;
+
+// A yearly compounding from 10000 at 5 %: a straight line on a log axis.
+void growing(TLineSeries &series) {
+    for (int year = 1; year <= 1000; ++year) series.AddXY(2011 + year, 1e4 * std::pow(1.05, year));
+}
+
+// Shrinking by 1 % a year through every order of magnitude of the doubles, to 0.
+void shrinking_to_zero(TLineSeries &series) {
+    double sum = 17;
+    int year = 2012;
+    for (; sum > 0; ++year) {
+        series.AddXY(year, sum);
+        // Among the least denormals 1 % rounds away; the run's sums, 80-bit, reach 0 there.
+        sum = sum * 0.99 == sum ? 0 : sum * 0.99;
+    }
+    for (int i = 0; i < 100; ++i) series.AddXY(year++, 0);
+}
+
+void all_zero(TLineSeries &series) {
+    for (int year = 2012; year < 2100; ++year) series.AddXY(year, 0);
+}
+
+void negative(TLineSeries &series) {
+    for (int year = 1; year < 100; ++year) series.AddXY(2011 + year, -1e4 * std::pow(1.05, year));
+}
+
+// The viewport pixel over a data x, halfway up the plot.
+QPoint pixel_of_x(TChart &chart, double x) {
+    QChart *plot = chart.chart();
+    const double plot_x = plot->mapToPosition(QPointF(x, 0.5), plot->series().constFirst()).x();
+    return chart.mapFromScene(plot->mapToScene(QPointF(plot_x, plot->plotArea().center().y())));
+}
+
+QList<QPointF> plotted(TChart &chart) { return chart.PlottedPoints(); }
+
+}  // namespace
+
+class ChartReadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void the_logarithmic_axis_is_offered_while_a_sum_is_above_zero_data();
+    void the_logarithmic_axis_is_offered_while_a_sum_is_above_zero();
+    void on_the_logarithmic_axis_a_compounding_is_a_straight_line();
+    void the_logarithmic_axis_is_kept_for_later_points();
+    void the_pointer_marks_the_nearest_point_and_shows_its_text();
+    void dragging_zooms_into_those_years_and_fits_their_values();
+    void double_click_show_all_and_new_points_show_everything_again();
+    void saving_writes_the_chart_as_shown_data();
+    void saving_writes_the_chart_as_shown();
+    void a_failed_save_is_reported_and_leaves_nothing();
+
+private:
+    TChart *chart_ = nullptr;
+};
+
+void ChartReadingTest::init() {
+    chart_ = new TChart;
+    chart_->resize(600, 223);
+    chart_->setSeriesColor(Qt::red);
+    chart_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart_));
+}
+
+void ChartReadingTest::cleanup() {
+    delete chart_;
+    chart_ = nullptr;
+}
+
+void ChartReadingTest::the_logarithmic_axis_is_offered_while_a_sum_is_above_zero_data() {
+    QTest::addColumn<Fill>("fill");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("ends_before_zero");
+    QTest::newRow("growing") << Fill(growing) << true << false;
+    QTest::newRow("shrinking to 0") << Fill(shrinking_to_zero) << true << true;
+    QTest::newRow("all 0") << Fill(all_zero) << false << false;
+    QTest::newRow("negative") << Fill(negative) << false << false;
+    QTest::newRow("no points") << Fill([](TLineSeries &) {}) << false << false;
+}
+
+void ChartReadingTest::the_logarithmic_axis_is_offered_while_a_sum_is_above_zero() {
+    QFETCH(Fill, fill);
+    QFETCH(bool, offered);
+    QFETCH(bool, ends_before_zero);
+    fill(*chart_->Series());
+    chart_->Redraw();
+    const QStringList linear_labels = chart_->YLabels();
+    QCOMPARE(chart_->Action("logarithmic")->isEnabled(), offered);
+
+    // Switched on, from the menu or kept from an earlier run.
+    chart_->setLogarithmic(true);
+    chart_->Redraw();
+    QVERIFY(chart_->Logarithmic());
+    QCOMPARE(chart_->LogarithmicShown(), offered);
+    if (!offered) {
+        // The linear axis, as before, and nothing said.
+        QCOMPARE(chart_->YLabels(), linear_labels);
+        return;
+    }
+    QVERIFY(chart_->YLabels() != linear_labels);
+    const QList<QPointF> drawn = chart_->DrawnPoints();
+    for (const QPointF &point : drawn) QVERIFY2(point.y() > 0, qPrintable(QString::number(point.y())));
+    const std::vector<QPointF> &points = chart_->Series()->Points();
+    if (ends_before_zero) {
+        // The line ends at the last point above 0, a few of the least denormals.
+        const auto last_above_zero =
+            std::find_if(points.rbegin(), points.rend(), [](const QPointF &point) { return point.y() > 0; });
+        QVERIFY(last_above_zero->y() < 1e-320);
+        QVERIFY(drawn.back().x() == last_above_zero->x() && drawn.back().y() == last_above_zero->y());
+        QVERIFY(chart_->YRange().low == last_above_zero->y());
+        // Every order of magnitude, 17 down to 1E-322, has its place on the axis.
+        QVERIFY(chart_->YLabels().size() >= 3);
+        QVERIFY(chart_->YLabels().constFirst().contains(QLatin1String("E-")));
+    } else {
+        QCOMPARE(drawn.back(), points.back());
+    }
+    for (const QPointF &point : plotted(*chart_)) QVERIFY(point.y() >= -1e-12 && point.y() <= 1 + 1e-12);
+
+    chart_->Action("logarithmic")->trigger();
+    chart_->Redraw();
+    QVERIFY(!chart_->LogarithmicShown());
+    QCOMPARE(chart_->DrawnPoints().back(), points.back());
+}
+
+void ChartReadingTest::on_the_logarithmic_axis_a_compounding_is_a_straight_line() {
+    growing(*chart_->Series());
+    chart_->setLogarithmic(true);
+    chart_->Redraw();
+    const QList<QPointF> line = plotted(*chart_);
+    QVERIFY(line.size() >= 2);
+    const double slope = (line.back().y() - line.front().y()) / (line.back().x() - line.front().x());
+    for (const QPointF &point : line)
+        QVERIFY(std::fabs(line.front().y() + slope * (point.x() - line.front().x()) - point.y()) < 1e-9);
+    // 1.05E4 to 1.5E25: ticks at round decades.
+    QCOMPARE(chart_->YLabels(), (QStringList{"1E5", "1E10", "1E15", "1E20", "1E25"}));
+}
+
+void ChartReadingTest::the_logarithmic_axis_is_kept_for_later_points() {
+    chart_->setLogarithmic(true);
+    all_zero(*chart_->Series());
+    chart_->Redraw();
+    QVERIFY(!chart_->LogarithmicShown());
+    chart_->Series()->Clear();
+    growing(*chart_->Series());
+    chart_->Redraw();
+    QVERIFY(chart_->LogarithmicShown());
+    QVERIFY(chart_->Action("logarithmic")->isChecked());
+}
+
+void ChartReadingTest::the_pointer_marks_the_nearest_point_and_shows_its_text() {
+    growing(*chart_->Series());
+    chart_->setPointText([](qsizetype index) { return QStringLiteral("point %1").arg(index); });
+    chart_->Redraw();
+    QApplication::processEvents();
+    // Year 2511 is point 499; a pointer a little to its right is still nearest to it.
+    QTest::mouseMove(chart_->viewport(), pixel_of_x(*chart_, 2511.2));
+    QTRY_COMPARE(chart_->MarkedPoint(), qsizetype{499});
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("point 499"));
+
+    // Outside the plot, nothing is marked.
+    QTest::mouseMove(chart_->viewport(), QPoint(1, 1));
+    QTRY_COMPARE(chart_->MarkedPoint(), qsizetype{-1});
+}
+
+void ChartReadingTest::dragging_zooms_into_those_years_and_fits_their_values() {
+    growing(*chart_->Series());
+    chart_->Redraw();
+    QApplication::processEvents();
+    const QPoint from = pixel_of_x(*chart_, 2100);
+    const QPoint to = pixel_of_x(*chart_, 2300);
+    QTest::mousePress(chart_->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(chart_->viewport(), to);
+    QTest::mouseRelease(chart_->viewport(), Qt::LeftButton, {}, to);
+    QVERIFY(chart_->Zoomed());
+    chart_->Redraw();
+    const TChart::Range years = chart_->XRange();
+    QVERIFY2(std::fabs(years.low - 2100) < 3 && std::fabs(years.high - 2300) < 3,
+             qPrintable(QStringLiteral("%1..%2").arg(double(years.low)).arg(double(years.high))));
+    // The value axis fits the points in view, computed here from the data.
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const QPointF &point : chart_->Series()->Points())
+        if (point.x() >= years.low && point.x() <= years.high) {
+            lowest = std::min(lowest, point.y());
+            highest = std::max(highest, point.y());
+        }
+    QCOMPARE(static_cast<double>(chart_->YRange().low), lowest);
+    QCOMPARE(static_cast<double>(chart_->YRange().high), highest);
+    for (const QPointF &point : chart_->DrawnPoints()) QVERIFY(point.x() >= years.low && point.x() <= years.high);
+
+    // A click is no drag.
+    QTest::mouseClick(chart_->viewport(), Qt::LeftButton, {}, from);
+    chart_->Redraw();
+    QCOMPARE(chart_->XRange().low, years.low);
+}
+
+void ChartReadingTest::double_click_show_all_and_new_points_show_everything_again() {
+    growing(*chart_->Series());
+    const auto whole = [&] {
+        chart_->Redraw();
+        return !chart_->Zoomed() && chart_->XRange().low == 2012 && chart_->XRange().high == 3011 &&
+               chart_->DrawnPoints().back() == chart_->Series()->Points().back();
+    };
+    QVERIFY(whole());
+    chart_->ZoomX(2100, 2200);
+    QVERIFY(!whole());
+    QTest::mouseDClick(chart_->viewport(), Qt::LeftButton, {}, pixel_of_x(*chart_, 2150));
+    QVERIFY(whole());
+
+    chart_->ZoomX(2100, 2200);
+    chart_->Action("show_all")->trigger();
+    QVERIFY(whole());
+
+    chart_->ZoomX(2100, 2200);
+    chart_->Series()->Clear();
+    growing(*chart_->Series());
+    QVERIFY(whole());
+}
+
+void ChartReadingTest::saving_writes_the_chart_as_shown_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "график.png";
+    QTest::newRow("SVG") << "график.svg";
+}
+
+void ChartReadingTest::saving_writes_the_chart_as_shown() {
+    QFETCH(QString, name);
+    growing(*chart_->Series());
+    chart_->Redraw();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    ReportReader reader;
+    QVERIFY(chart_->SaveAs(path));
+    QVERIFY(reader.reports.isEmpty());
+    const QSize on_screen = chart_->size();
+    if (name.endsWith(QLatin1String(".svg"))) {
+        QSvgRenderer svg(path);
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.viewBox().size(), on_screen);
+    } else {
+        QImage image(path, "PNG");
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), on_screen * chart_->devicePixelRatio());
+        // The red line is in it, also in its first years, which run along the plot's bottom edge.
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() / 4 && !red; ++x) red = image.pixelColor(x, y) == QColor(Qt::red);
+        QVERIFY(red);
+    }
+    // Nothing but the file.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void ChartReadingTest::a_failed_save_is_reported_and_leaves_nothing() {
+    growing(*chart_->Series());
+    chart_->Redraw();
+    QTemporaryDir temporary;
+    QString folder = temporary.path();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // A superuser writes into any folder it may read; /proc takes no new files from anyone.
+    if (QFile probe(folder + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        folder = QStringLiteral("/proc");
+    }
+    for (const char *name : {"график.png", "график.svg"}) {
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
+        ReportReader reader;
+        QVERIFY(!chart_->SaveAs(path));
+        QCOMPARE(reader.reports.size(), 1);
+        QVERIFY2(
+            reader.reports[0].text.startsWith(QStringLiteral("Не удалось сохранить график в файл «%1»: ").arg(path)),
+            qPrintable(reader.reports[0].text));
+        QCOMPARE(reader.reports[0].icon, QMessageBox::Critical);
+        QVERIFY(!QFile::exists(path));
+    }
+    if (folder != QLatin1String("/proc"))
+        QVERIFY(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QFile::setPermissions(temporary.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+COMPONENT_TEST_MAIN(ChartReadingTest)
+#include "chart_reading_test.moc"
