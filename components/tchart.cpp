@@ -54,7 +54,7 @@ constexpr double above_the_plot = 1000;
 // A drag narrower than this is a click.
 constexpr int least_drag = 4;
 
-QString text_of(const std::string &utf8) { return QString::fromStdString(utf8); }
+QString qstring_of(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
@@ -275,7 +275,7 @@ void TChart::Redraw() {
     QList<QPair<QString, double>> x_axis_ticks;
     x_labels_.clear();
     for (std::size_t i = 0; i < x_ticks.size(); ++i) {
-        x_labels_.append(text_of(x_texts[i]));
+        x_labels_.append(qstring_of(x_texts[i]));
         x_axis_ticks.append({x_labels_.back(), static_cast<double>(x_ticks[i].value())});
     }
     setAxis(x_axis_, static_cast<double>(x_range_.low), static_cast<double>(x_range_.high), x_axis_ticks);
@@ -284,7 +284,7 @@ void TChart::Redraw() {
     QList<QPair<QString, double>> y_axis_ticks;
     y_labels_.clear();
     for (std::size_t i = 0; i < y_ticks.size(); ++i) {
-        y_labels_.append(text_of(y_texts[i]));
+        y_labels_.append(qstring_of(y_texts[i]));
         const long double value = y_ticks[i].value();
         const long double plot = logarithmic_shown_ ? std::log10(value) : value;
         y_axis_ticks.append({y_labels_.back(), static_cast<double>((plot - plot_low_) / (plot_high_ - plot_low_))});

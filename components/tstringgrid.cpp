@@ -121,7 +121,7 @@ void TStringGrid::setDefaultRowHeight(int height) {
     viewport()->update();
 }
 
-QString TStringGrid::Cells(int col, qint64 row) const {
+QString TStringGrid::CellText(int col, qint64 row) const {
     const auto written = written_.constFind({col, row});
     if (written != written_.cend()) return *written;
     if (computed_ && row >= computed_first_ && row <= computed_last_ && col >= 0 && col < ColCount())
@@ -167,12 +167,12 @@ void TStringGrid::WriteCells(TGridRect cells, table_file::TableWriter &writer) c
     }
 }
 
-void TStringGrid::setCell(int col, qint64 row, const QString &text) {
+void TStringGrid::setCellText(int col, qint64 row, const QString &text) {
     written_.insert({col, row}, text);
     viewport()->update();
 }
 
-void TStringGrid::setComputedRows(qint64 first, qint64 last, CellText text, RowsText rows) {
+void TStringGrid::setComputedRows(qint64 first, qint64 last, ComputedText text, RowsText rows) {
     written_.removeIf([first, last](const auto &cell) {
         const qint64 row = cell.key().second;
         return row >= first && row <= last;
@@ -400,7 +400,7 @@ void TStringGrid::paintRow(QPainter &painter, qint64 row, int top) const {
         }
         painter.setPen(colors.color(text_role));
         painter.drawText(cell.adjusted(text_margin, 0, -text_margin, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Cells(col, row));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, CellText(col, row));
         if (current && hasFocus()) {
             painter.setPen(QPen(colors.color(QPalette::HighlightedText), 1, Qt::DotLine));
             painter.drawRect(cell.adjusted(0, 0, -1, -1));

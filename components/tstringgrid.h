@@ -29,7 +29,7 @@ public:
 // bar's value is the top row, so every row is reachable by scroll bar and
 // keyboard.
 //
-// A cell's text is the one last written into it with setCell; failing that,
+// A cell's text is the one last written into it with setCellText; failing that,
 // the computed-rows function's when its row is in the computed range; failing
 // that, empty. Written texts are kept when the row count shrinks and reappear
 // when it grows again.
@@ -71,7 +71,7 @@ public:
 
     // A computed cell's text, UTF-8: the form the program's numbers are written
     // in, and the form a copied or saved table takes.
-    using CellText = std::function<std::string(int col, qint64 row)>;
+    using ComputedText = std::function<std::string(int col, qint64 row)>;
 
     // The scroll bar's value is the top row, so that is as many rows as it can count.
     static constexpr qint64 max_row_count = 2147483647;
@@ -106,21 +106,21 @@ public:
     int DefaultRowHeight() const { return row_height_; }
     void setDefaultRowHeight(int height);
 
-    QString Cells(int col, qint64 row) const;
+    QString CellText(int col, qint64 row) const;
     // Appends the cells of rows first..last, columns left..right, to writer in its format.
     void WriteCells(TGridRect cells, table_file::TableWriter &writer) const;
-    void setCell(int col, qint64 row, const QString &text);
+    void setCellText(int col, qint64 row, const QString &text);
 
     // Writes whole computed rows first..last to a writer, as text would give
     // their cells, but at the pace of a file: used for long copies and saves.
     using RowsText = std::function<void(qint64 first, qint64 last, table_file::TableWriter &writer)>;
 
     // From now on the cells of rows first..last come from text, called only for
-    // rows being painted or asked for by Cells; rows, when given, writes them
+    // rows being painted or asked for by CellText; rows, when given, writes them
     // out in bulk. Texts written in those rows before are dropped; rows outside
     // keep theirs. Replaces any earlier range, and the selection, which no
     // longer speaks of the same texts, shrinks to the current cell.
-    void setComputedRows(qint64 first, qint64 last, CellText text, RowsText rows = {});
+    void setComputedRows(qint64 first, qint64 last, ComputedText text, RowsText rows = {});
     void clearComputedRows();
 
     // The selected range; setting it keeps the current cell where it is.
@@ -204,6 +204,6 @@ private:
     QHash<std::pair<int, qint64>, QString> written_;
     qint64 computed_first_ = 0;
     qint64 computed_last_ = -1;
-    CellText computed_;
+    ComputedText computed_;
     RowsText computed_rows_;
 };

@@ -31,7 +31,7 @@ void correct_percent(TEdit *field, const char *fallback) {
         field->setText(QStringLiteral("99"));
 }
 
-QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qstring_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // Builds the components Unit1.ui describes onto the form; gives back the chart's line.
 TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
@@ -86,20 +86,20 @@ void TForm1::Button1Click() {
     // A negative year count leaves fewer rows than the header needs: the grid refuses it here.
     ui_->StringGrid1->setRowCount(run->row_count());
     ui_->StringGrid1->setFixedRows(1);
-    ui_->StringGrid1->setCell(0, 0, text_of(run->year_text(0)));
-    ui_->StringGrid1->setCell(1, 0, text_of(run->sum_text(0).view()));
-    ui_->StringGrid1->setCell(0, 1, text_of(run->year_text(1)));
-    ui_->StringGrid1->setCell(1, 1, text_of(run->sum_text(1).view()));
+    ui_->StringGrid1->setCellText(0, 0, qstring_of(run->year_text(0)));
+    ui_->StringGrid1->setCellText(1, 0, qstring_of(run->sum_text(0).view()));
+    ui_->StringGrid1->setCellText(0, 1, qstring_of(run->year_text(1)));
+    ui_->StringGrid1->setCellText(1, 1, qstring_of(run->sum_text(1).view()));
     // A run without points, or with the lone point of a completed run, leaves the chart empty.
     if (run->point_count() == 0) Series1->Clear();
     // The chart's labels and tooltips write numbers as the table does; a point
     // is year k after the base year, row k + 1.
-    ui_->Chart1->setDecimalSeparator(text_of(separator_.text()));
+    ui_->Chart1->setDecimalSeparator(qstring_of(separator_.text()));
     ui_->Chart1->setPointText([run](qsizetype index) {
         const std::int64_t row = index + 2;
         return QStringLiteral("%1: %2\n%3: %4")
-            .arg(text_of(run->year_text(0)), text_of(run->year_text(row)), text_of(run->sum_text(0).view()),
-                 text_of(run->sum_text(row).view()));
+            .arg(qstring_of(run->year_text(0)), qstring_of(run->year_text(row)), qstring_of(run->sum_text(0).view()),
+                 qstring_of(run->sum_text(row).view()));
     });
 
     // The years' rows are written as they come into view; after a stop, the

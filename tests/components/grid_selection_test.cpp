@@ -29,8 +29,8 @@ std::string cell_text(int col, qint64 row) { return col == 0 ? std::to_string(20
 void fill(TStringGrid &grid, qint64 rows, std::set<qint64> *asked = nullptr, bool bulk = true) {
     grid.resize(300, 200);
     grid.setRowCount(rows);
-    grid.setCell(0, 0, "Год");
-    grid.setCell(1, 0, "Сумма");
+    grid.setCellText(0, 0, "Год");
+    grid.setCellText(1, 0, "Сумма");
     TStringGrid::RowsText in_bulk;
     if (bulk) {
         in_bulk = [](qint64 first, qint64 last, table_file::TableWriter &writer) {
@@ -161,8 +161,8 @@ void GridSelectionTest::whole_rows_in_bulk_read_as_cell_by_cell_written_texts_in
     QStringList copies;
     for (const bool bulk : {false, true}) {
         fill(*grid_, 8, nullptr, bulk);
-        grid_->setCell(1, 4, "written");
-        grid_->setCell(0, 7, "last");
+        grid_->setCellText(1, 4, "written");
+        grid_->setCellText(0, 7, "last");
         grid_->selectAll();
         copies << grid_->SelectedText();
         grid_->setSelection({1, 3, 1, 5});

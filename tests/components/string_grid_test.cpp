@@ -101,36 +101,36 @@ void StringGridTest::fixed_rows_not_below_the_row_count_are_refused() {
 void StringGridTest::written_texts_survive_a_shrink_and_reappear_on_growth() {
     TStringGrid grid;
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row) grid.setCell(1, row, shown_text(1, row));
+    for (qint64 row = 0; row < 10; ++row) grid.setCellText(1, row, shown_text(1, row));
     grid.setRowCount(3);
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row) QCOMPARE(grid.Cells(1, row), shown_text(1, row));
-    QCOMPARE(grid.Cells(0, 7), "");
+    for (qint64 row = 0; row < 10; ++row) QCOMPARE(grid.CellText(1, row), shown_text(1, row));
+    QCOMPARE(grid.CellText(0, 7), "");
 }
 
 void StringGridTest::computed_rows_replace_written_ones_and_leave_the_rest() {
     TStringGrid grid;
     grid.setRowCount(10);
-    for (qint64 row = 0; row < 10; ++row) grid.setCell(0, row, "written");
+    for (qint64 row = 0; row < 10; ++row) grid.setCellText(0, row, "written");
     grid.setComputedRows(2, 5, computed_text);
-    QCOMPARE(grid.Cells(0, 1), "written");
-    QCOMPARE(grid.Cells(0, 2), "0:2");
-    QCOMPARE(grid.Cells(1, 5), "1:5");
-    QCOMPARE(grid.Cells(0, 6), "written");
+    QCOMPARE(grid.CellText(0, 1), "written");
+    QCOMPARE(grid.CellText(0, 2), "0:2");
+    QCOMPARE(grid.CellText(1, 5), "1:5");
+    QCOMPARE(grid.CellText(0, 6), "written");
 
-    grid.setCell(1, 4, "written later");
-    QCOMPARE(grid.Cells(1, 4), "written later");
+    grid.setCellText(1, 4, "written later");
+    QCOMPARE(grid.CellText(1, 4), "written later");
 
     // A new range replaces the old one whole: rows 2 and 3 lost their written texts to the first.
     grid.setComputedRows(4, 8, computed_text);
-    QCOMPARE(grid.Cells(0, 3), "");
-    QCOMPARE(grid.Cells(1, 4), "1:4");
-    QCOMPARE(grid.Cells(0, 8), "0:8");
-    QCOMPARE(grid.Cells(0, 9), "written");
+    QCOMPARE(grid.CellText(0, 3), "");
+    QCOMPARE(grid.CellText(1, 4), "1:4");
+    QCOMPARE(grid.CellText(0, 8), "0:8");
+    QCOMPARE(grid.CellText(0, 9), "written");
 
     grid.clearComputedRows();
-    QCOMPARE(grid.Cells(0, 5), "");
-    QCOMPARE(grid.Cells(0, 1), "written");
+    QCOMPARE(grid.CellText(0, 5), "");
+    QCOMPARE(grid.CellText(0, 1), "written");
 }
 
 void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view_follows_data() {
@@ -174,7 +174,7 @@ void StringGridTest::keys_move_the_current_row_of_the_largest_table_and_the_view
     QVERIFY(grid.TopRow() <= expected && expected < grid.TopRow() + grid.VisibleRowCount());
     const QRect cell = grid.CellRect(1, expected);
     QVERIFY(grid.viewport()->rect().contains(cell));
-    QCOMPARE(grid.Cells(1, expected), shown_text(1, expected));
+    QCOMPARE(grid.CellText(1, expected), shown_text(1, expected));
 }
 
 void StringGridTest::the_scroll_bar_reaches_the_last_row_and_only_rows_in_view_are_computed() {

@@ -24,7 +24,7 @@ Points points_of(const TForm1 &form) {
 
 QStringList column(const TStringGrid &table, int col) {
     QStringList texts;
-    for (qint64 row = 0; row < table.RowCount(); ++row) texts << table.Cells(col, row);
+    for (qint64 row = 0; row < table.RowCount(); ++row) texts << table.CellText(col, row);
     return texts;
 }
 
@@ -162,8 +162,8 @@ void CalculationTest::a_negative_year_count_is_refused_by_the_grid_which_keeps_o
     const TStringGrid *table = grid(*form_);
     QCOMPARE(table->RowCount(), 1);
     QCOMPARE(table->FixedRows(), 0);
-    QCOMPARE(table->Cells(0, 0), "Год");
-    QCOMPARE(table->Cells(1, 0), "Сумма");
+    QCOMPARE(table->CellText(0, 0), "Год");
+    QCOMPARE(table->CellText(1, 0), "Сумма");
     QCOMPARE(points_of(*form_), points_before);
 
     // The next run brings the header back.
@@ -177,7 +177,7 @@ void CalculationTest::an_overflow_is_reported_after_the_rows_before_it_and_the_r
     // A longer flat table first, so that rows past the overflow had texts before.
     run(*form_, {"10000", "5000", "7", "7", true});
     const TStringGrid *table = grid(*form_);
-    QCOMPARE(table->Cells(1, 2001), "10000,00");
+    QCOMPARE(table->CellText(1, 2001), "10000,00");
     ReportReader reader;
 
     // Doubling 1 every year: 2^1024 in the year 3035 is the last sum a double
@@ -188,13 +188,13 @@ void CalculationTest::an_overflow_is_reported_after_the_rows_before_it_and_the_r
     QCOMPARE(reader.reports.first().caption, "Мирталь");
     QCOMPARE(reader.reports.first().text, "Floating point overflow.");
     QCOMPARE(table->RowCount(), 2002);
-    QCOMPARE(table->Cells(0, 2), "2012");
-    QCOMPARE(table->Cells(1, 2), "2,00");
-    QCOMPARE(table->Cells(0, 1025), "3035");
-    QCOMPARE(table->Cells(1, 1025), "1,79769313486232E308");
+    QCOMPARE(table->CellText(0, 2), "2012");
+    QCOMPARE(table->CellText(1, 2), "2,00");
+    QCOMPARE(table->CellText(0, 1025), "3035");
+    QCOMPARE(table->CellText(1, 1025), "1,79769313486232E308");
     for (const qint64 row : {1026, 1500, 2001}) {
-        QCOMPARE(table->Cells(0, row), "");
-        QCOMPARE(table->Cells(1, row), "");
+        QCOMPARE(table->CellText(0, row), "");
+        QCOMPARE(table->CellText(1, row), "");
     }
     // The chart holds the years whose sums are doubles: up to 2^1023 in 3034.
     QCOMPARE(form_->Series1->Count(), 1023);
@@ -216,8 +216,8 @@ void CalculationTest::the_largest_table_opens_and_ctrl_end_reaches_its_last_row(
     TStringGrid *table = grid(*form_);
     constexpr qint64 last_row = 2147481637;
     QCOMPARE(table->RowCount(), last_row + 1);
-    QCOMPARE(table->Cells(0, last_row), "2147483647");
-    QCOMPARE(table->Cells(1, last_row), "10000,00");
+    QCOMPARE(table->CellText(0, last_row), "2147483647");
+    QCOMPARE(table->CellText(1, last_row), "10000,00");
     QCOMPARE(form_->Series1->Count(), 0);
 
     table->setFocus();
@@ -254,12 +254,12 @@ void CalculationTest::the_chart_reads_a_years_point_as_the_table_writes_its_row(
     auto *chart = widget<TChart>(*form_, "Chart1");
     const TStringGrid &table = *grid(*form_);
     for (const qint64 row : {qint64{2}, qint64{500}, qint64{1001}}) {
-        const QString expected = QStringLiteral("Год: %1\nСумма: %2").arg(table.Cells(0, row), table.Cells(1, row));
+        const QString expected = QStringLiteral("Год: %1\nСумма: %2").arg(table.CellText(0, row), table.CellText(1, row));
         QCOMPARE(chart->PointText(row - 2), expected);
     }
     // 2510 has 15 digits before the comma: more than its double holds.
-    QCOMPARE(chart->PointText(498), QStringLiteral("Год: 2510\nСумма: %1").arg(table.Cells(1, 500)));
-    QVERIFY(table.Cells(1, 500).size() > 17);
+    QCOMPARE(chart->PointText(498), QStringLiteral("Год: 2510\nСумма: %1").arg(table.CellText(1, 500)));
+    QVERIFY(table.CellText(1, 500).size() > 17);
 
     widget<QTabWidget>(*form_, "PageControl1")->setCurrentWidget(widget<QWidget>(*form_, "TabSheet1"));
     chart->Redraw();
@@ -271,7 +271,7 @@ void CalculationTest::the_chart_reads_a_years_point_as_the_table_writes_its_row(
     // A pixel holds about two years here: the mark is on one of them, the tooltip its row.
     QTRY_VERIFY(std::abs(chart->MarkedPoint() - 498) <= 1);
     const qint64 row = chart->MarkedPoint() + 2;
-    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Год: %1\nСумма: %2").arg(table.Cells(0, row), table.Cells(1, row)));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Год: %1\nСумма: %2").arg(table.CellText(0, row), table.CellText(1, row)));
 }
 
 COMPONENT_TEST_MAIN(CalculationTest)

@@ -44,7 +44,7 @@ bool documented(const QString &report) {
 
 QStringList sums_column(const TStringGrid &table) {
     QStringList sums;
-    for (qint64 row = 1; row < table.RowCount(); ++row) sums << table.Cells(1, row);
+    for (qint64 row = 1; row < table.RowCount(); ++row) sums << table.CellText(1, row);
     return sums;
 }
 
@@ -435,15 +435,15 @@ void HostileInputTest::every_rate_and_inflation_at_the_largest_year_count_ends_a
         const auto p = projection::Projection::compute({"10000", years, r, f, on}, number_text::DecimalSeparator(','));
         const qint64 written = p.written_rows();
         expect(written > 1 && (written == last_row + 1) != grows, "rows the run wrote");
-        expect(table->Cells(0, written - 1) == QString::fromStdString(p.year_text(written - 1)) &&
-                   table->Cells(1, written - 1) == QString::fromUtf8(p.sum_text(written - 1).view()),
+        expect(table->CellText(0, written - 1) == QString::fromStdString(p.year_text(written - 1)) &&
+                   table->CellText(1, written - 1) == QString::fromUtf8(p.sum_text(written - 1).view()),
                "texts of the last row written");
         if (grows) {
-            expect(table->Cells(0, written).isEmpty() && table->Cells(1, last_row).isEmpty(),
+            expect(table->CellText(0, written).isEmpty() && table->CellText(1, last_row).isEmpty(),
                    "rows after the overflow");
         } else {
-            expect(table->Cells(0, last_row) == "2147483647" &&
-                       table->Cells(1, last_row) == (rate == inflation ? "10000,00" : "0,00"),
+            expect(table->CellText(0, last_row) == "2147483647" &&
+                       table->CellText(1, last_row) == (rate == inflation ? "10000,00" : "0,00"),
                    "texts of the last row");
         }
         const qsizetype points = form_->Series1->Count();

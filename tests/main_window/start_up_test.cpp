@@ -64,8 +64,8 @@ void StartUpTest::the_default_run_fills_table_and_chart_before_the_window_is_fir
         {"Год", "Сумма"}, {"2011", "10000,00"}, {"2012", "10500,00"}, {"3011", "1,54631892073193E25"}};
     const QList<qint64> rows = {0, 1, 2, 1001};
     for (int i = 0; i < rows.size(); ++i) {
-        QCOMPARE(table->Cells(0, rows[i]), expected_rows[i][0]);
-        QCOMPARE(table->Cells(1, rows[i]), expected_rows[i][1]);
+        QCOMPARE(table->CellText(0, rows[i]), expected_rows[i][0]);
+        QCOMPARE(table->CellText(1, rows[i]), expected_rows[i][1]);
     }
 
     // One point a year after the base year; mirtal-table --points gives the ends.
