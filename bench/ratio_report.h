@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,7 +25,7 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) times_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -33,15 +34,22 @@ public:
         std::printf("\n%-58s %8s %8s\n", "comparison (ours / reference)", "ratio", "ceiling");
         for (const Comparison &c : comparisons_) {
             if (!times_.count(c.ours) || !times_.count(c.reference)) continue;
-            const double ratio = times_[c.ours] / times_[c.reference];
+            const double ratio = median(times_[c.ours]) / median(times_[c.reference]);
             std::printf("%-58s %8.3f %8.2f %s\n", (c.ours + " / " + c.reference).c_str(), ratio, c.ceiling,
                         ratio <= c.ceiling ? "ok" : "OVER");
         }
     }
 
 private:
+    // With --benchmark_repetitions a shared machine's outliers fall out of the median.
+    static double median(std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        const std::size_t middle = times.size() / 2;
+        return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    }
+
     std::vector<Comparison> comparisons_;
-    std::map<std::string, double> times_;
+    std::map<std::string, std::vector<double>> times_;
 };
 
 inline int run_with_ratios(int argc, char **argv, std::vector<Comparison> comparisons) {
