@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
+
+// The x87's memory format, which SoftExtended keeps: the significand in bytes
+// 0-7, sign and exponent in bytes 8-9 (read as one little-endian word).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the extended layout is the x87's little-endian one");
 
 namespace number_text {
 
@@ -18,6 +23,8 @@ namespace number_text {
 // the indefinite NaN.
 // Ex: SoftExtended(1) / SoftExtended(3) -> 0x3FFD AAAAAAAAAAAAAAAB (1/3 rounded to 64 bits)
 class SoftExtended {
+    static constexpr bool x87_long_double = std::numeric_limits<long double>::digits == 64;
+
 public:
     constexpr SoftExtended() = default;
     template <typename Integer>
@@ -41,7 +48,17 @@ public:
     // A long double that an 80-bit value holds exactly (a constant of the
     // program's, on a processor whose long double has at least 64 significand
     // bits and the extended exponent range: x87 extended or IEEE quadruple).
-    constexpr explicit SoftExtended(long double exact);
+    // Implicit only where long double is the x87's own type, which this one
+    // mirrors bit for bit: there tests hand it the hardware's values.
+    constexpr explicit(!x87_long_double) SoftExtended(long double exact);
+    // The same bits as the x87's long double, for comparing with the hardware.
+    template <bool x87 = x87_long_double>
+        requires x87
+    explicit operator long double() const {
+        long double value = 0;
+        std::memcpy(&value, this, 10);
+        return value;
+    }
 
     static constexpr SoftExtended from_fields(bool negative, std::uint16_t exponent, std::uint64_t significand) {
         SoftExtended x;
@@ -115,6 +132,10 @@ constexpr bool isnan(SoftExtended x) {
 constexpr SoftExtended::SoftExtended(long double exact) {
     static_assert(std::numeric_limits<long double>::digits >= 64 && std::numeric_limits<long double>::max_exponent >= 16384,
                   "the program's extended constants need a long double that holds them exactly");
+    if (!std::is_constant_evaluated() && x87_long_double) {  // the same bits
+        std::memcpy(static_cast<void *>(this), &exact, 10);
+        return;
+    }
     const bool negative = exact < 0 || (exact == 0 && 1 / exact < 0);
     sign_exponent_ = negative_bit(negative);
     long double m = negative ? -exact : exact;
