@@ -5,6 +5,10 @@
 #include <limits>
 #include <type_traits>
 
+#ifndef MIRTAL_EXTENDED_FROM_LONG_DOUBLE
+#define MIRTAL_EXTENDED_FROM_LONG_DOUBLE 0
+#endif
+
 // The x87's memory format, which SoftExtended keeps: the significand in bytes
 // 0-7, sign and exponent in bytes 8-9 (read as one little-endian word).
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the extended layout is the x87's little-endian one");
@@ -45,19 +49,23 @@ public:
         significand_ = magnitude;
         sign_exponent_ = static_cast<std::uint16_t>(negative_bit(negative) | (bias + 63 - shift));
     }
-    // A long double that an 80-bit value holds exactly (a constant of the
-    // program's, on a processor whose long double has at least 64 significand
-    // bits and the extended exponent range: x87 extended or IEEE quadruple).
-    // Implicit only where long double is the x87's own type, which this one
-    // mirrors bit for bit: there tests hand it the hardware's values.
-    constexpr explicit(!x87_long_double) SoftExtended(long double exact);
-    // The same bits as the x87's long double, for comparing with the hardware.
-    template <bool x87 = x87_long_double>
-        requires x87
+    // A long double (on a processor whose long double has at least 64
+    // significand bits and the extended exponent range: x87 extended or IEEE
+    // quadruple), rounded to nearest; the program's constants are exact.
+    // Implicit where long double is the x87's own type, which this one mirrors
+    // bit for bit, and for the tests, which hand it their expected values;
+    // explicit in the computation elsewhere, so that no long double
+    // arithmetic can slip into it unseen.
+    constexpr explicit(!x87_long_double && !MIRTAL_EXTENDED_FROM_LONG_DOUBLE) SoftExtended(long double value);
+    // Exactly, as a long double (the same bits on x86).
     explicit operator long double() const {
-        long double value = 0;
-        std::memcpy(&value, this, 10);
-        return value;
+        if constexpr (x87_long_double) {
+            long double value = 0;
+            std::memcpy(&value, this, 10);
+            return value;
+        } else {
+            return wider();
+        }
     }
 
     static constexpr SoftExtended from_fields(bool negative, std::uint16_t exponent, std::uint64_t significand) {
@@ -96,6 +104,8 @@ public:
 
 private:
     static constexpr int bias = 16383;
+    static SoftExtended rounded(long double value);
+    long double wider() const;
     static constexpr std::uint16_t negative_bit(bool negative) { return negative ? 0x8000 : 0; }
 
     // The x87's 80-bit memory format on a little-endian processor.
@@ -129,16 +139,21 @@ constexpr bool isnan(SoftExtended x) {
            (x.exponent_field() != 0 && !integer_bit);
 }
 
-constexpr SoftExtended::SoftExtended(long double exact) {
+constexpr SoftExtended::SoftExtended(long double value) {
     static_assert(std::numeric_limits<long double>::digits >= 64 && std::numeric_limits<long double>::max_exponent >= 16384,
                   "the program's extended constants need a long double that holds them exactly");
-    if (!std::is_constant_evaluated() && x87_long_double) {  // the same bits
-        std::memcpy(static_cast<void *>(this), &exact, 10);
+    if (!std::is_constant_evaluated()) {
+        if constexpr (x87_long_double) {  // the same bits
+            std::memcpy(static_cast<void *>(this), &value, 10);
+        } else {
+            *this = rounded(value);
+        }
         return;
     }
-    const bool negative = exact < 0 || (exact == 0 && 1 / exact < 0);
+    // A constant, which an extended value holds exactly.
+    const bool negative = value < 0 || (value == 0 && 1 / value < 0);
     sign_exponent_ = negative_bit(negative);
-    long double m = negative ? -exact : exact;
+    long double m = negative ? -value : value;
     if (m == 0) return;
     if (m > std::numeric_limits<long double>::max()) {
         sign_exponent_ |= 0x7FFF;
