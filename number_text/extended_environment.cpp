@@ -1,6 +1,9 @@
 #include "extended_environment.h"
 
 namespace number_text {
+
+#if defined(__i386__) || defined(__x86_64__)
+
 namespace {
 
 // Round to nearest (RC = 00), 64-bit significands (PC = 11), all six exceptions masked.
@@ -52,5 +55,14 @@ ExtendedEnvironment::~ExtendedEnvironment() {
     }
     load_control_word(callers_control_word_);
 }
+
+#else
+
+// Without an x87 unit the computation uses the software extended type, which
+// rounds as this environment makes the x87 round and keeps no state of its own.
+ExtendedEnvironment::ExtendedEnvironment() : callers_control_word_(0) {}
+ExtendedEnvironment::~ExtendedEnvironment() = default;
+
+#endif
 
 }  // namespace number_text

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "extended.h"
+
 namespace number_text {
 
 // x * 10^p through the tables of correctly rounded extended powers: x times
@@ -9,7 +11,7 @@ namespace number_text {
 // each step rounded to nearest; divisions by the same factors for p < 0.
 // |p| of 5120 or more gives infinity (p > 0) or 0 (p < 0) outright.
 // Must run inside in_extended_environment.
-long double scale_by_power_of_ten(long double x, std::int64_t p);
+Extended scale_by_power_of_ten(Extended x, std::int64_t p);
 
 // The tables themselves, for tests that check them against exact powers.
 // small[k] ~ 10^k (k < 32), medium[k] ~ 10^(32k) (1 <= k < 16), large[k] ~ 10^(512k) (1 <= k < 10).

@@ -38,17 +38,17 @@ public:
                 return;
             }
             extended_ = true;
-            rounded_ = static_cast<long double>(exact_);
+            rounded_ = Extended(exact_);
         }
         rounded_ = rounded_ * 10;
         rounded_ = rounded_ + digit;
     }
 
-    long double value() const { return extended_ ? rounded_ : static_cast<long double>(exact_); }
+    Extended value() const { return extended_ ? rounded_ : Extended(exact_); }
 
 private:
     std::uint64_t exact_ = 0;
-    long double rounded_ = 0;
+    Extended rounded_ = 0;
     bool extended_ = false;
 };
 
@@ -94,10 +94,10 @@ private:
     while (i < end && text[i] == ' ') ++i;
     if (i != end) return malformed;
 
-    long double value = mantissa.value();
+    Extended value = mantissa.value();
     if (const std::int64_t power = exponent - fraction_digits; power != 0) value = scale_by_power_of_ten(value, power);
     if (negative) value = -value;
-    return {std::isinf(value) ? DecimalReading::Status::overflow : DecimalReading::Status::readable, value};
+    return {isinf(value) ? DecimalReading::Status::overflow : DecimalReading::Status::readable, value};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "decimal_separator.h"
+#include "extended.h"
 
 namespace number_text {
 
@@ -13,7 +14,7 @@ struct DecimalReading {
         overflow,   // the form is right but the number is beyond the extended range; value is ±infinity
     };
     Status status;
-    long double value;
+    Extended value;
 
     bool readable() const { return status == Status::readable; }
 };

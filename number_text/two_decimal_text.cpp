@@ -14,6 +14,7 @@ constexpr int significant_digits = 18;
 constexpr std::uint64_t ten_to_the_18 = 1'000'000'000'000'000'000;
 // The exponent form keeps this many significant digits.
 constexpr int exponent_form_digits = 15;
+constexpr Extended two_to_the_63{0x1p63L};
 
 // The value's significant digits, most significant first, and its decimal
 // exponent: the number of digits before the point. Trailing zeros change
@@ -58,8 +59,8 @@ struct Digits {
 // x rounded to the nearest integer, ties to even, for 0 <= x < 2^62: adding
 // 2^63 leaves no fraction bits, so the sum's 64-bit significand is the
 // integer plus 2^63. Cheaper than the x87's own rounding instruction.
-std::uint64_t round_to_integer(long double x) {
-    const long double shifted = x + 0x1p63L;
+std::uint64_t round_to_integer(Extended x) {
+    const Extended shifted = x + two_to_the_63;
     std::uint64_t significand;
     std::memcpy(&significand, &shifted, sizeof significand);
     return significand - (std::uint64_t{1} << 63);
@@ -83,12 +84,12 @@ void write_nine_digits(char *out, std::uint32_t value) {
 // Reduces a positive normal magnitude to at most 18 digits: the decimal
 // exponent estimated from the binary one (19728 / 65536 is just under
 // log10 2), one scaling through the power tables, rounding to an integer.
-void find_significant_digits(Digits &digits, long double magnitude, int binary_exponent) {
+void find_significant_digits(Digits &digits, Extended magnitude, int binary_exponent) {
     digits.exponent = ((binary_exponent * 19728) >> 16) + 1;
-    const long double scaled = scale_by_power_of_ten(magnitude, significant_digits - digits.exponent);
+    const Extended scaled = scale_by_power_of_ten(magnitude, significant_digits - digits.exponent);
     std::uint64_t n = round_to_integer(scaled);
     if (n >= ten_to_the_18) {
-        n = round_to_integer(static_cast<long double>(n) / 10);
+        n = round_to_integer(Extended(n) / 10);
         ++digits.exponent;
     }
     // Two halves of nine digits each, written independently of each other.
@@ -126,7 +127,7 @@ void write_exponent_form(SumText &text, Digits &digits, bool negative, DecimalSe
     text.append(integer_text(digits.exponent - 1));
 }
 
-[[gnu::noinline]] SumText text_in_extended_environment(long double value, DecimalSeparator separator) {
+[[gnu::noinline]] SumText text_in_extended_environment(Extended value, DecimalSeparator separator) {
     // The 80-bit layout: 64-bit significand with an explicit integer bit, then sign and 15-bit exponent.
     std::uint64_t significand;
     std::uint16_t sign_and_exponent;
@@ -156,7 +157,7 @@ void write_exponent_form(SumText &text, Digits &digits, bool negative, DecimalSe
 
 }  // namespace
 
-SumText two_decimal_text(long double value, DecimalSeparator separator) {
+SumText two_decimal_text(Extended value, DecimalSeparator separator) {
     return in_extended_environment([&] { return text_in_extended_environment(value, separator); });
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "decimal_separator.h"
+#include "extended.h"
 
 namespace number_text {
 
@@ -35,6 +36,6 @@ private:
 // The result does not depend on the caller's floating-point environment.
 // Ex (separator ','): 0.125 -> "0,13";  2.675L -> "2,68";  -0.004 -> "0,00";  -0.006 -> "-0,01"
 //     1e18 -> "1E18";  1.5e25 -> "1,5E25";  infinity -> "INF";  -NaN -> "-NAN"
-SumText two_decimal_text(long double value, DecimalSeparator separator);
+SumText two_decimal_text(Extended value, DecimalSeparator separator);
 
 }  // namespace number_text

@@ -35,7 +35,7 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
                 // years would take the sum out of its register every year.
                 std::array<ChartPoint, keep_every> stretch;
                 std::size_t count = 0;
-                stepper.advance_to(next_kept, [&stretch, &count](std::int32_t year, long double sum) {
+                stepper.advance_to(next_kept, [&stretch, &count](std::int32_t year, Extended sum) {
                     stretch[count++] = ChartPoint{static_cast<double>(base_year + year), chart_y(sum)};
                 });
                 for (std::size_t i = 0; i < count; ++i) on_point(stretch[i]);
@@ -56,11 +56,11 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
     return projection;
 }
 
-long double Projection::sum_after(std::int32_t year) const {
+Extended Projection::sum_after(std::int32_t year) const {
     if (year >= computed_years_) return last_sum_;
     const std::int32_t kept = std::min<std::int32_t>(year / keep_every, static_cast<std::int32_t>(kept_sums_.size()) - 1);
     return number_text::in_extended_environment([&] {
-        long double sum = kept_sums_[static_cast<std::size_t>(kept)];
+        Extended sum = kept_sums_[static_cast<std::size_t>(kept)];
         for (std::int32_t y = kept * keep_every; y < year; ++y) sum = next_year_sum(sum, rates_);
         return sum;
     });

@@ -67,7 +67,7 @@ public:
     ChartPoint point(std::int64_t index) const;
 
     // The sum after `year` years (0 for the start sum), for year <= last written year.
-    long double sum_after(std::int32_t year) const;
+    Extended sum_after(std::int32_t year) const;
 
     // Every point in order, faster than asking point() for each.
     template <typename OnPoint>
@@ -82,7 +82,7 @@ public:
     // The years the run computed: up to the one whose sum repeated the year
     // before's, the one it stopped at, or the last.
     std::int32_t computed_years() const { return computed_years_; }
-    std::size_t stored_bytes() const { return kept_sums_.capacity() * sizeof(long double); }
+    std::size_t stored_bytes() const { return kept_sums_.capacity() * sizeof(Extended); }
 
 private:
     std::optional<std::string> failure_;
@@ -92,10 +92,10 @@ private:
     std::int64_t points_ = 0;     // years 1 .. points_ have a point
     bool completed_ = false;
     std::int32_t computed_years_ = 0;
-    long double last_sum_ = 0;  // the sum after computed_years_ years, repeated by every later year
+    Extended last_sum_ = 0;  // the sum after computed_years_ years, repeated by every later year
     YearlyRates rates_{};
     static constexpr std::int32_t keep_every = 32;
-    std::vector<long double> kept_sums_;  // kept_sums_[i] is the sum after i * keep_every years
+    std::vector<Extended> kept_sums_;  // kept_sums_[i] is the sum after i * keep_every years
     number_text::DecimalSeparator separator_;
 };
 
@@ -104,7 +104,7 @@ void Projection::for_each_point(OnPoint &&on_point) const {
     const std::int64_t count = point_count();
     if (count == 0) return;
     number_text::in_extended_environment([&] {
-        long double sum = kept_sums_[0];
+        Extended sum = kept_sums_[0];
         for (std::int64_t i = 0; i < count; ++i) {
             sum = next_year_sum(sum, rates_);
             on_point(ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)});
@@ -133,7 +133,7 @@ void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnR
         number_text::in_extended_environment([&] {
             std::int64_t year =
                 std::min<std::int64_t>((row - 1) / keep_every, std::ssize(kept_sums_) - 1) * keep_every;
-            long double sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
+            Extended sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
             for (;; ++year) {
                 if (year >= row - 1) write(year, number_text::two_decimal_text(sum, separator_).view());
                 if (year == last_computed) break;

@@ -20,7 +20,7 @@ struct FieldTexts {
 };
 
 struct RunInputs {
-    long double start_sum;
+    Extended start_sum;
     std::int32_t years;  // may be negative: the table then refuses its header row
     YearlyRates rates;
 };

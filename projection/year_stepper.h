@@ -1,29 +1,34 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "number_text/extended.h"
 #include "projection/table_layout.h"
 
 namespace projection {
 
+using number_text::Extended;
+
 // From this magnitude on, a sum rounded to a double is infinite: 2^1024 - 2^970
 // is half an ulp past the largest double, and a tie rounds to the even 2^1024.
-inline constexpr long double first_sum_beyond_double = 0x1.fffffffffffff8p+1023L;
+inline constexpr Extended first_sum_beyond_double{0x1.fffffffffffff8p+1023L};
+
+// Half the least double: sums of at most this magnitude round to a zero double.
+inline constexpr Extended half_least_double{0x1p-1075L};
 
 // A sum as its chart point's y: rounded to the nearest double. Sums of at most
 // 2^-1075, half the least double, round to zero; they are answered without the
 // conversion, which takes the hardware's slow path for every one of the
 // hundreds of thousands of tiny sums a shrinking run ends with.
 // Runs inside number_text::in_extended_environment (round to nearest).
-inline double chart_y(long double sum) {
-    if (std::fabs(sum) <= 0x1p-1075L) return std::signbit(sum) ? -0.0 : 0.0;
+inline double chart_y(Extended sum) {
+    if (number_text::fabs(sum) <= half_least_double) return number_text::signbit(sum) ? -0.0 : 0.0;
     return static_cast<double>(sum);
 }
 
 struct YearlyRates {
-    long double rate;       // percent a year
-    long double inflation;  // percent a year, taken off in the same step when on
+    Extended rate;       // percent a year
+    Extended inflation;  // percent a year, taken off in the same step when on
     bool inflation_on;
 };
 
@@ -31,13 +36,13 @@ struct YearlyRates {
 // extended operation rounded to nearest (inside number_text::in_extended_environment):
 //   on:  a = s * inflation; a = a / 100; b = s - a; c = s * rate; c = c / 100; s = b + c
 //   off: c = s * rate; c = c / 100; s = c + s
-inline long double next_year_sum(long double s, const YearlyRates &rates) {
-    long double c = s * rates.rate;
+inline Extended next_year_sum(Extended s, const YearlyRates &rates) {
+    Extended c = s * rates.rate;
     c = c / 100;
     if (!rates.inflation_on) return c + s;
-    long double a = s * rates.inflation;
+    Extended a = s * rates.inflation;
     a = a / 100;
-    const long double b = s - a;
+    const Extended b = s - a;
     return b + c;
 }
 
@@ -59,7 +64,7 @@ public:
         overflow,   // "Floating point overflow"
     };
 
-    YearStepper(long double start_sum, std::int32_t years, const YearlyRates &rates)
+    YearStepper(Extended start_sum, std::int32_t years, const YearlyRates &rates)
         : rates_(rates), years_(years < 0 ? 0 : years), sum_(start_sum) {
         if (years_ == 0) end_ = End::completed;
     }
@@ -68,7 +73,7 @@ public:
     // on_point(year, sum) for each year that adds a chart point, as it goes.
     // Runs inside number_text::in_extended_environment.
     struct NoPoints {
-        void operator()(std::int32_t, long double) const {}
+        void operator()(std::int32_t, Extended) const {}
     };
     template <typename OnPoint = NoPoints>
     void advance_to(std::int32_t last, OnPoint &&on_point = {});
@@ -77,7 +82,7 @@ public:
     bool ended() const { return end_ != End::running; }
     // The last year whose row is written (0: only the base row), and its sum.
     std::int32_t year() const { return year_; }
-    long double sum() const { return sum_; }
+    Extended sum() const { return sum_; }
     // Years 1..points() have chart points.
     std::int64_t points() const { return points_; }
 
@@ -85,7 +90,7 @@ private:
     YearlyRates rates_;
     std::int32_t years_;
     std::int32_t year_ = 0;
-    long double sum_;
+    Extended sum_;
     std::int64_t points_ = 0;
     End end_ = End::running;
 };
@@ -95,27 +100,27 @@ inline void YearStepper::advance_to(std::int32_t last, OnPoint &&on_point) {
     if (ended()) return;
     const std::int32_t stop = last < years_ ? last : years_;
     // Locals, so that the sum stays in a register through the common years.
-    long double previous = sum_;
+    Extended previous = sum_;
     std::int32_t year = year_;
     std::int64_t points = points_;
     while (year < stop) {
-        const long double sum = next_year_sum(previous, rates_);
-        if (std::fabs(sum) < first_sum_beyond_double && sum != previous && year != 0) {
+        const Extended sum = next_year_sum(previous, rates_);
+        if (number_text::fabs(sum) < first_sum_beyond_double && sum != previous && year != 0) {
             previous = sum;
             ++year;
             ++points;
             on_point(year, sum);
             continue;
         }
-        if (!(std::fabs(sum) <= __LDBL_MAX__)) {
+        if (!(number_text::fabs(sum) <= number_text::largest_extended)) {
             end_ = End::overflow;
             break;
         }
         ++year;
-        const bool moved = sum != (year == 1 ? 0.0L : previous);
+        const bool moved = sum != (year == 1 ? Extended(0) : previous);
         const bool repeated = sum == previous;
         previous = sum;
-        if (moved && std::fabs(sum) >= first_sum_beyond_double) {
+        if (moved && number_text::fabs(sum) >= first_sum_beyond_double) {
             end_ = End::overflow;
             break;
         }

@@ -38,7 +38,7 @@ TEST(PowerOfTenTables, ScalingMultipliesThroughEachTableInTurn) {
 }
 
 TEST(PowerOfTenTables, PowersFrom5120OnGiveInfinityOrZero) {
-    EXPECT_TRUE(std::isinf(number_text::scale_by_power_of_ten(1.0L, 5120)));
+    EXPECT_TRUE(std::isinf(static_cast<long double>(number_text::scale_by_power_of_ten(1.0L, 5120))));
     EXPECT_EQ(number_text::scale_by_power_of_ten(1e4000L, -5120), 0.0L);
     EXPECT_EQ(number_text::scale_by_power_of_ten(7.0L, 0), 7.0L);
 }

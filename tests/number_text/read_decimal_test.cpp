@@ -141,10 +141,10 @@ TEST(ReadDecimal, ATextNeedingTheLastPowerOfTenReadsAsItsValue) {
 }
 
 TEST(ReadDecimal, DoesNotDependOnTheCallersRoundingMode) {
-    const long double nearest = read_decimal("0,1", comma).value;
+    const auto nearest = static_cast<long double>(read_decimal("0,1", comma).value);
     const int saved = std::fegetround();
     std::fesetround(FE_UPWARD);
-    const long double upward = read_decimal("0,1", comma).value;
+    const auto upward = static_cast<long double>(read_decimal("0,1", comma).value);
     std::fesetround(saved);
     EXPECT_EQ(upward, nearest);
 }

@@ -16,7 +16,7 @@ using number_text::two_decimal_text;
 constexpr number_text::DecimalSeparator comma(',');
 
 std::string text_of(long double value) { return two_decimal_text(value, comma).str(); }
-long double read(const char *text) { return number_text::read_decimal(text, comma).value; }
+long double read(const char *text) { return static_cast<long double>(number_text::read_decimal(text, comma).value); }
 
 struct TextCase {
     long double value;

@@ -303,6 +303,7 @@ TEST(Projection, AStartSumAtTheLastReachablePowerOfTenHasItsPoints) {
     EXPECT_NE(p.sum_after(3), 0.0L);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // The caller may leave the x87 unit rounding upward with 53-bit significands.
 TEST(Projection, GivesTheSameTextsWhateverTheCallersFloatingPointEnvironment) {
     const Projection expected = run({"10000", "1000", "13", "8", true});
@@ -320,6 +321,7 @@ TEST(Projection, GivesTheSameTextsWhateverTheCallersFloatingPointEnvironment) {
     for (std::int64_t row = 0; row < expected.written_rows(); ++row)
         ASSERT_EQ(p.sum_text(row).view(), expected.sum_text(row).view()) << row;
 }
+#endif
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <limits>
 #include <string>
 
+#include "number_text/extended.h"
 #include "support/exact.h"
 #include "support/extended_model.h"
 
@@ -31,7 +32,13 @@ inline constexpr int case_share = 1;
 inline constexpr int case_share = 20;
 #endif
 
-inline bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+// The x87's 80 bits, or the whole of a wider long double.
+inline bool same_bits(long double a, long double b) {
+    return std::memcmp(&a, &b, std::numeric_limits<long double>::digits == 64 ? 10 : sizeof a) == 0;
+}
+#if MIRTAL_SOFT_EXTENDED
+inline bool same_bits(number_text::Extended a, long double b) { return same_bits(static_cast<long double>(a), b); }
+#endif
 
 // 10^k correctly rounded to a 64-bit significand, ties to even, for k < 5120.
 inline long double power_of_ten(unsigned long k) {

@@ -1,0 +1,293 @@
+#include "soft_extended.h"
+
+#include <cstring>
+#include <utility>
+
+namespace number_text {
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
+constexpr int extended_bias = 16383;
+// The weight of a significand's lowest bit at exponent field 1, which denormals (field 0) share.
+constexpr int lowest_bit_exponent_min = 1 - extended_bias - 63;
+
+// "Indefinite": the NaN the x87 gives where no operand is a NaN (0 * inf, inf - inf, 0 / 0).
+constexpr SoftExtended indefinite = SoftExtended::from_fields(true, 0x7FFF, integer_bit | quiet_bit);
+
+// A finite operand as significand * 2^exponent; the x87 reads a denormal's
+// integer bit (set or not) with the weight it has at exponent field 1.
+struct Finite {
+    std::uint64_t significand;
+    int exponent;
+    bool negative;
+};
+
+enum class Kind { finite, infinity, nan, refused };
+
+Kind kind(SoftExtended x) {
+    const std::uint16_t field = x.exponent_field();
+    const bool integer = x.significand() & integer_bit;
+    if (field == 0x7FFF) {
+        if (!integer) return Kind::refused;  // pseudo-infinity, pseudo-NaN
+        return x.significand() == integer_bit ? Kind::infinity : Kind::nan;
+    }
+    if (field != 0 && !integer) return Kind::refused;  // unnormal
+    return Kind::finite;
+}
+
+Finite finite(SoftExtended x) {
+    const int field = x.exponent_field() == 0 ? 1 : x.exponent_field();
+    return {x.significand(), field - extended_bias - 63, x.negative()};
+}
+
+// m / 2^shift rounded to nearest, ties to even (shift >= 1).
+Wide round_off(Wide m, int shift) {
+    if (shift > 128) return 0;  // m < 2^128 < half of 2^shift
+    if (shift == 128) return m > Wide{1} << 127 ? 1 : 0;
+    const Wide kept = m >> shift;
+    const Wide rest = m & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    return kept + (rest > half || (rest == half && (kept & 1)));
+}
+
+int bit_length(Wide m) {
+    const auto high = static_cast<std::uint64_t>(m >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+    return 64 - __builtin_clzll(static_cast<std::uint64_t>(m));
+}
+
+// A binary format's significand and exponent after rounding magnitude * 2^exponent
+// (magnitude > 0) to `precision` bits with gradual underflow.
+struct Rounded {
+    std::uint64_t significand;  // below 2^(precision - 1): a denormal or zero
+    int top_exponent;           // the weight of the significand's top bit (2^(precision-1) place)
+    bool overflow;
+};
+
+Rounded round_to_format(Wide magnitude, int exponent, int precision, int min_exponent, int max_exponent) {
+    const int top = exponent + bit_length(magnitude) - 1;
+    int lowest = (top > min_exponent ? top : min_exponent) - (precision - 1);
+    const int shift = lowest - exponent;
+    Wide significand = shift <= 0 ? magnitude << -shift : round_off(magnitude, shift);
+    if (significand >> precision) {  // rounded up to the next power of two
+        significand >>= 1;
+        ++lowest;
+    }
+    const int top_exponent = lowest + precision - 1;
+    const bool normal = (significand >> (precision - 1)) != 0;
+    return {static_cast<std::uint64_t>(significand), top_exponent, normal && top_exponent > max_exponent};
+}
+
+SoftExtended infinity(bool negative) { return SoftExtended::from_fields(negative, 0x7FFF, integer_bit); }
+SoftExtended zero(bool negative) { return SoftExtended::from_fields(negative, 0, 0); }
+
+SoftExtended pack(bool negative, Wide magnitude, int exponent) {
+    if (magnitude == 0) return zero(negative);
+    const Rounded r = round_to_format(magnitude, exponent, 64, 1 - extended_bias, extended_bias);
+    if (r.overflow) return infinity(negative);
+    const bool normal = r.significand & integer_bit;
+    const int field = normal ? r.top_exponent + extended_bias : 0;
+    return SoftExtended::from_fields(negative, static_cast<std::uint16_t>(field), r.significand);
+}
+
+SoftExtended quieted(SoftExtended x) {
+    return SoftExtended::from_fields(x.negative(), 0x7FFF, x.significand() | quiet_bit);
+}
+
+// The x87's answer when an operand is a NaN or an encoding it refuses:
+// the refused ones give indefinite; of two NaNs, the one with the larger
+// significand wins (the quiet one, when one is signalling and the other not),
+// the positive one on a tie; one NaN is passed on, quieted.
+bool nan_operand(SoftExtended a, SoftExtended b, SoftExtended &result) {
+    const Kind ka = kind(a);
+    const Kind kb = kind(b);
+    if (ka == Kind::refused || kb == Kind::refused) {
+        result = indefinite;
+        return true;
+    }
+    if (ka == Kind::nan && kb == Kind::nan) {
+        const bool a_quiet = a.significand() & quiet_bit;
+        const bool b_quiet = b.significand() & quiet_bit;
+        if (a_quiet != b_quiet) {
+            result = quieted(a_quiet ? a : b);
+        } else if (a.significand() != b.significand()) {
+            result = quieted(a.significand() > b.significand() ? a : b);
+        } else {
+            result = quieted(a.negative() ? b : a);
+        }
+        return true;
+    }
+    if (ka == Kind::nan || kb == Kind::nan) {
+        result = quieted(ka == Kind::nan ? a : b);
+        return true;
+    }
+    return false;
+}
+
+SoftExtended add(SoftExtended a, SoftExtended b) {
+    SoftExtended result;
+    if (nan_operand(a, b, result)) return result;
+    const bool a_infinite = kind(a) == Kind::infinity;
+    const bool b_infinite = kind(b) == Kind::infinity;
+    if (a_infinite || b_infinite) {
+        if (a_infinite && b_infinite && a.negative() != b.negative()) return indefinite;
+        return a_infinite ? a : b;
+    }
+    Finite x = finite(a);
+    Finite y = finite(b);
+    if (x.significand == 0 && y.significand == 0) return zero(x.negative && y.negative);
+    if (x.exponent < y.exponent) std::swap(x, y);
+    // Two bits of headroom above; below, y's bits shifted out are kept as one
+    // sticky bit, which sits far under the rounding place whenever any is lost
+    // (x is then normal, its top bit at 125).
+    Wide mx = Wide{x.significand} << 62;
+    Wide my = Wide{y.significand} << 62;
+    const int shift = x.exponent - y.exponent;
+    if (shift >= 128) {
+        my = my != 0;
+    } else if (shift > 0) {
+        const bool lost = (my & ((Wide{1} << shift) - 1)) != 0;
+        my = (my >> shift) | lost;
+    }
+    const int exponent = x.exponent - 62;
+    if (x.negative == y.negative) return pack(x.negative, mx + my, exponent);
+    if (mx == my) return zero(false);
+    return mx > my ? pack(x.negative, mx - my, exponent) : pack(y.negative, my - mx, exponent);
+}
+
+}  // namespace
+
+SoftExtended operator+(SoftExtended a, SoftExtended b) { return add(a, b); }
+SoftExtended operator-(SoftExtended a, SoftExtended b) {
+    SoftExtended result;
+    // b's NaN stays as it is: the x87 subtracts without negating its operand.
+    if (nan_operand(a, b, result)) return result;
+    return add(a, -b);
+}
+
+SoftExtended operator*(SoftExtended a, SoftExtended b) {
+    SoftExtended result;
+    if (nan_operand(a, b, result)) return result;
+    const bool negative = a.negative() != b.negative();
+    const bool a_infinite = kind(a) == Kind::infinity;
+    const bool b_infinite = kind(b) == Kind::infinity;
+    if (a_infinite || b_infinite) {
+        if ((!a_infinite && a.significand() == 0) || (!b_infinite && b.significand() == 0)) return indefinite;
+        return infinity(negative);
+    }
+    const Finite x = finite(a);
+    const Finite y = finite(b);
+    return pack(negative, Wide{x.significand} * y.significand, x.exponent + y.exponent);
+}
+
+SoftExtended operator/(SoftExtended a, SoftExtended b) {
+    SoftExtended result;
+    if (nan_operand(a, b, result)) return result;
+    const bool negative = a.negative() != b.negative();
+    const bool a_infinite = kind(a) == Kind::infinity;
+    const bool b_infinite = kind(b) == Kind::infinity;
+    if (a_infinite) return b_infinite ? indefinite : infinity(negative);
+    if (b_infinite) return zero(negative);
+    Finite x = finite(a);
+    Finite y = finite(b);
+    if (y.significand == 0) return x.significand == 0 ? indefinite : infinity(negative);
+    if (x.significand == 0) return zero(negative);
+    // Both significands in [2^63, 2^64): the quotient of x * 2^64 by y lies in (2^63, 2^65).
+    const int x_shift = __builtin_clzll(x.significand);
+    const int y_shift = __builtin_clzll(y.significand);
+    x.significand <<= x_shift;
+    y.significand <<= y_shift;
+    const Wide dividend = Wide{x.significand} << 64;
+    Wide quotient = dividend / y.significand;
+    Wide remainder = dividend - quotient * y.significand;
+    // Two more quotient bits, then the remainder as a sticky bit: enough to round 65 bits.
+    for (int i = 0; i < 2; ++i) {
+        remainder <<= 1;
+        quotient <<= 1;
+        if (remainder >= y.significand) {
+            remainder -= y.significand;
+            quotient |= 1;
+        }
+    }
+    quotient = (quotient << 1) | (remainder != 0);
+    const int exponent = (x.exponent - x_shift) - (y.exponent - y_shift) - 64 - 3;
+    return pack(negative, quotient, exponent);
+}
+
+namespace {
+
+// -1, 0, 1 as |a| is below, equal to or above |b|, for finite and infinite values.
+int compare_magnitudes(SoftExtended a, SoftExtended b) {
+    // A denormal with its integer bit set reads as exponent field 1.
+    const auto key = [](SoftExtended x) {
+        const unsigned field = x.exponent_field() == 0 && (x.significand() & integer_bit) ? 1 : x.exponent_field();
+        return Wide{field} << 64 | x.significand();
+    };
+    const Wide ka = key(a);
+    const Wide kb = key(b);
+    return ka < kb ? -1 : ka > kb ? 1 : 0;
+}
+
+bool is_zero(SoftExtended x) { return x.significand() == 0 && x.exponent_field() == 0; }
+
+// -1, 0, 1 for a below, equal to, above b; 2 when unordered.
+int compare(SoftExtended a, SoftExtended b) {
+    const Kind ka = kind(a);
+    const Kind kb = kind(b);
+    if (ka == Kind::nan || ka == Kind::refused || kb == Kind::nan || kb == Kind::refused) return 2;
+    if (is_zero(a) && is_zero(b)) return 0;
+    if (a.negative() != b.negative()) return a.negative() ? -1 : 1;
+    const int magnitude = compare_magnitudes(a, b);
+    return a.negative() ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+bool operator==(SoftExtended a, SoftExtended b) { return compare(a, b) == 0; }
+bool operator<(SoftExtended a, SoftExtended b) { return compare(a, b) == -1; }
+bool operator<=(SoftExtended a, SoftExtended b) {
+    const int c = compare(a, b);
+    return c == -1 || c == 0;
+}
+
+SoftExtended::operator double() const {
+    std::uint64_t bits;
+    const std::uint64_t sign = negative() ? std::uint64_t{1} << 63 : 0;
+    switch (kind(*this)) {
+    case Kind::refused:
+        bits = 0xFFF8'0000'0000'0000;
+        break;
+    case Kind::nan:
+        // The payload's leading 52 bits below the integer bit, quieted.
+        bits = sign | std::uint64_t{0x7FF} << 52 | (significand() >> 11 & ((std::uint64_t{1} << 52) - 1)) |
+               std::uint64_t{1} << 51;
+        break;
+    case Kind::infinity:
+        bits = sign | std::uint64_t{0x7FF} << 52;
+        break;
+    case Kind::finite: {
+        const Finite x = finite(*this);
+        if (x.significand == 0) {
+            bits = sign;
+            break;
+        }
+        const Rounded r = round_to_format(x.significand, x.exponent, 53, -1022, 1023);
+        if (r.overflow) {
+            bits = sign | std::uint64_t{0x7FF} << 52;
+        } else if (r.significand >> 52) {
+            bits = sign | std::uint64_t(r.top_exponent + 1023) << 52 | (r.significand & ((std::uint64_t{1} << 52) - 1));
+        } else {
+            bits = sign | r.significand;  // a denormal double or zero
+        }
+        break;
+    }
+    }
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+}  // namespace number_text
