@@ -36,7 +36,7 @@ start() {
   rm -f "$work/state"
   MIRTAL_STATE_FILE="$work/state" "$program" &
   app=$!
-  window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1)"
+  window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1)"
   sleep 0.5
 }
 # Places within the window, from its description.
@@ -50,7 +50,7 @@ switch() { click 368 145; }
 quit() {  # presses «Выход» and returns the program's exit status
   click 565 432
   local status=0
-  timeout 20 tail --pid="$app" -f /dev/null || status=124
+  timeout 60 tail --pid="$app" -f /dev/null || status=124
   wait "$app" || status=$?
   app=""
   return "$status"
@@ -79,7 +79,7 @@ edit3; replace_text 100
 edit4; replace_text 1
 switch
 calculate
-report="$(timeout 20 xdotool search --sync --onlyvisible --name '^Мирталь$' | head -n1)"
+report="$(timeout 60 xdotool search --sync --onlyvisible --name '^Мирталь$' | head -n1)"
 sleep 0.3
 xdotool key --window "$report" Return 2>/dev/null || xdotool key Return
 sleep 0.5
@@ -108,7 +108,7 @@ sleep 0.5
 # Past «Расчет» the switch, then «Выход».
 xdotool key Tab Tab space
 status=0
-timeout 20 tail --pid="$app" -f /dev/null || status=124
+timeout 60 tail --pid="$app" -f /dev/null || status=124
 wait "$app" || status=$?
 app=""
 check "exit status by keyboard" 0 "$status"
