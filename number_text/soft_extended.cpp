@@ -12,8 +12,6 @@ __extension__ typedef unsigned __int128 Wide;
 constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
 constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 constexpr int extended_bias = 16383;
-// The weight of a significand's lowest bit at exponent field 1, which denormals (field 0) share.
-constexpr int lowest_bit_exponent_min = 1 - extended_bias - 63;
 
 // "Indefinite": the NaN the x87 gives where no operand is a NaN (0 * inf, inf - inf, 0 / 0).
 constexpr SoftExtended indefinite = SoftExtended::from_fields(true, 0x7FFF, integer_bit | quiet_bit);
