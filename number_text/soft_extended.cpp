@@ -254,7 +254,7 @@ SoftExtended operator/(SoftExtended a, SoftExtended b) {
 }
 
 SoftExtended SoftExtended::rounded(long double value) {
-    if (std::isnan(value)) return indefinite;
+    if (std::isnan(value)) return from_fields(std::signbit(value), 0x7FFF, integer_bit | quiet_bit);
     if (std::isinf(value)) return infinity(std::signbit(value));
     if (value == 0) return zero(std::signbit(value));
     // value = fraction * 2^exponent, the fraction's digits (at most 128 bits) as an integer.
