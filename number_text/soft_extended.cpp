@@ -1,5 +1,6 @@
 #include "soft_extended.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -11,8 +12,6 @@ __extension__ typedef unsigned __int128 Wide;
 constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
 constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 constexpr int extended_bias = 16383;
-// The weight of a significand's lowest bit at exponent field 1, which denormals (field 0) share.
-constexpr int lowest_bit_exponent_min = 1 - extended_bias - 63;
 
 // "Indefinite": the NaN the x87 gives where no operand is a NaN (0 * inf, inf - inf, 0 / 0).
 constexpr SoftExtended indefinite = SoftExtended::from_fields(true, 0x7FFF, integer_bit | quiet_bit);
@@ -38,9 +37,29 @@ Kind kind(SoftExtended x) {
     return Kind::finite;
 }
 
+// Finite and an encoding the x87 takes: the common case, decided in one test each.
+bool ordinary(SoftExtended x) {
+    const std::uint16_t field = x.exponent_field();
+    return field != 0x7FFF && (field == 0 || (x.significand() & integer_bit));
+}
+
 Finite finite(SoftExtended x) {
     const int field = x.exponent_field() == 0 ? 1 : x.exponent_field();
     return {x.significand(), field - extended_bias - 63, x.negative()};
+}
+
+// (high * 2^64 + low) / divisor for high < divisor: the quotient fits 64 bits.
+std::uint64_t divide_128_by_64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t &remainder) {
+#if defined(__x86_64__)
+    std::uint64_t quotient;
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
+    return quotient;
+#else
+    const Wide dividend = Wide{high} << 64 | low;
+    const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
+    remainder = static_cast<std::uint64_t>(dividend - Wide{quotient} * divisor);
+    return quotient;
+#endif
 }
 
 // m / 2^shift rounded to nearest, ties to even (shift >= 1).
@@ -85,6 +104,21 @@ SoftExtended infinity(bool negative) { return SoftExtended::from_fields(negative
 SoftExtended zero(bool negative) { return SoftExtended::from_fields(negative, 0, 0); }
 
 SoftExtended pack(bool negative, Wide magnitude, int exponent) {
+    // The common case in 64-bit steps: more than 64 bits, a normal result even if it rounds up.
+    if (const auto high = static_cast<std::uint64_t>(magnitude >> 64); high != 0) {
+        const int shift = 64 - __builtin_clzll(high);  // the bits to round off, 1 to 64
+        const int top = exponent + shift + 63;         // the weight of the top bit
+        if (top > 1 - extended_bias && top < extended_bias) {
+            auto significand = static_cast<std::uint64_t>(magnitude >> shift);
+            const auto low = static_cast<std::uint64_t>(magnitude);
+            const std::uint64_t rest = shift == 64 ? low : low & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            significand += rest > half || (rest == half && (significand & 1));
+            if (significand == 0)  // rounded up to the next power of two
+                return SoftExtended::from_fields(negative, static_cast<std::uint16_t>(top + 1 + extended_bias), integer_bit);
+            return SoftExtended::from_fields(negative, static_cast<std::uint16_t>(top + extended_bias), significand);
+        }
+    }
     if (magnitude == 0) return zero(negative);
     const Rounded r = round_to_format(magnitude, exponent, 64, 1 - extended_bias, extended_bias);
     if (r.overflow) return infinity(negative);
@@ -128,11 +162,11 @@ bool nan_operand(SoftExtended a, SoftExtended b, SoftExtended &result) {
 }
 
 SoftExtended add(SoftExtended a, SoftExtended b) {
-    SoftExtended result;
-    if (nan_operand(a, b, result)) return result;
-    const bool a_infinite = kind(a) == Kind::infinity;
-    const bool b_infinite = kind(b) == Kind::infinity;
-    if (a_infinite || b_infinite) {
+    if (!ordinary(a) || !ordinary(b)) {
+        SoftExtended result;
+        if (nan_operand(a, b, result)) return result;
+        const bool a_infinite = kind(a) == Kind::infinity;
+        const bool b_infinite = kind(b) == Kind::infinity;
         if (a_infinite && b_infinite && a.negative() != b.negative()) return indefinite;
         return a_infinite ? a : b;
     }
@@ -164,33 +198,34 @@ SoftExtended operator+(SoftExtended a, SoftExtended b) { return add(a, b); }
 SoftExtended operator-(SoftExtended a, SoftExtended b) {
     SoftExtended result;
     // b's NaN stays as it is: the x87 subtracts without negating its operand.
-    if (nan_operand(a, b, result)) return result;
+    if ((!ordinary(a) || !ordinary(b)) && nan_operand(a, b, result)) return result;
     return add(a, -b);
 }
 
 SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    SoftExtended result;
-    if (nan_operand(a, b, result)) return result;
     const bool negative = a.negative() != b.negative();
-    const bool a_infinite = kind(a) == Kind::infinity;
-    const bool b_infinite = kind(b) == Kind::infinity;
-    if (a_infinite || b_infinite) {
+    if (!ordinary(a) || !ordinary(b)) {
+        SoftExtended result;
+        if (nan_operand(a, b, result)) return result;
+        const bool a_infinite = kind(a) == Kind::infinity;
+        const bool b_infinite = kind(b) == Kind::infinity;
         if ((!a_infinite && a.significand() == 0) || (!b_infinite && b.significand() == 0)) return indefinite;
         return infinity(negative);
     }
+    if (a.significand() == 0 || b.significand() == 0) return zero(negative);
     const Finite x = finite(a);
     const Finite y = finite(b);
     return pack(negative, Wide{x.significand} * y.significand, x.exponent + y.exponent);
 }
 
 SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    SoftExtended result;
-    if (nan_operand(a, b, result)) return result;
     const bool negative = a.negative() != b.negative();
-    const bool a_infinite = kind(a) == Kind::infinity;
-    const bool b_infinite = kind(b) == Kind::infinity;
-    if (a_infinite) return b_infinite ? indefinite : infinity(negative);
-    if (b_infinite) return zero(negative);
+    if (!ordinary(a) || !ordinary(b)) {
+        SoftExtended result;
+        if (nan_operand(a, b, result)) return result;
+        if (kind(a) == Kind::infinity) return kind(b) == Kind::infinity ? indefinite : infinity(negative);
+        return zero(negative);  // b is infinite
+    }
     Finite x = finite(a);
     Finite y = finite(b);
     if (y.significand == 0) return x.significand == 0 ? indefinite : infinity(negative);
@@ -200,21 +235,48 @@ SoftExtended operator/(SoftExtended a, SoftExtended b) {
     const int y_shift = __builtin_clzll(y.significand);
     x.significand <<= x_shift;
     y.significand <<= y_shift;
-    const Wide dividend = Wide{x.significand} << 64;
-    Wide quotient = dividend / y.significand;
-    Wide remainder = dividend - quotient * y.significand;
-    // Two more quotient bits, then the remainder as a sticky bit: enough to round 65 bits.
-    for (int i = 0; i < 2; ++i) {
-        remainder <<= 1;
-        quotient <<= 1;
-        if (remainder >= y.significand) {
-            remainder -= y.significand;
-            quotient |= 1;
-        }
+    // At least 65 quotient bits and a sticky bit for the remainder: enough to round to 64.
+    Wide quotient;
+    std::uint64_t remainder;
+    if (x.significand >= y.significand) {
+        quotient = Wide{1} << 64 | divide_128_by_64(x.significand - y.significand, 0, y.significand, remainder);
+    } else {
+        quotient = divide_128_by_64(x.significand, 0, y.significand, remainder);
+        // One more bit: twice the remainder (below 2^65) against y.
+        const bool bit = remainder >= y.significand - remainder;
+        remainder = bit ? remainder - (y.significand - remainder) : remainder * 2;
+        quotient = quotient << 1 | bit;
     }
-    quotient = (quotient << 1) | (remainder != 0);
-    const int exponent = (x.exponent - x_shift) - (y.exponent - y_shift) - 64 - 3;
+    quotient = quotient << 1 | (remainder != 0);
+    const int extra = x.significand >= y.significand ? 0 : 1;
+    const int exponent = (x.exponent - x_shift) - (y.exponent - y_shift) - 64 - extra - 1;
     return pack(negative, quotient, exponent);
+}
+
+SoftExtended SoftExtended::rounded(long double value) {
+    if (std::isnan(value)) return from_fields(std::signbit(value), 0x7FFF, integer_bit | quiet_bit);
+    if (std::isinf(value)) return infinity(std::signbit(value));
+    if (value == 0) return zero(std::signbit(value));
+    // value = fraction * 2^exponent, the fraction's digits (at most 128 bits) as an integer.
+    int exponent;
+    const long double fraction = std::frexp(std::fabs(value), &exponent);
+    constexpr int digits = std::numeric_limits<long double>::digits < 128 ? std::numeric_limits<long double>::digits : 128;
+    const long double scaled = std::ldexp(fraction, digits);
+    const auto high = static_cast<std::uint64_t>(std::ldexp(scaled, -64));
+    const auto low = static_cast<std::uint64_t>(scaled - std::ldexp(static_cast<long double>(high), 64));
+    return pack(std::signbit(value), Wide{high} << 64 | low, exponent - digits);
+}
+
+long double SoftExtended::wider() const {
+    switch (kind(*this)) {
+    case Kind::infinity: return negative() ? -HUGE_VALL : HUGE_VALL;
+    case Kind::nan:
+    case Kind::refused: return negative() ? -std::numeric_limits<long double>::quiet_NaN() : std::numeric_limits<long double>::quiet_NaN();
+    case Kind::finite: break;
+    }
+    const Finite x = finite(*this);
+    const long double magnitude = std::ldexp(static_cast<long double>(x.significand), x.exponent);
+    return x.negative ? -magnitude : magnitude;
 }
 
 namespace {

@@ -41,12 +41,8 @@ public:
             sign_exponent_ = negative_bit(false);
             return;
         }
-        int shift = 0;
-        while (!(magnitude >> 63)) {
-            magnitude <<= 1;
-            ++shift;
-        }
-        significand_ = magnitude;
+        const int shift = __builtin_clzll(magnitude);
+        significand_ = magnitude << shift;
         sign_exponent_ = static_cast<std::uint16_t>(negative_bit(negative) | (bias + 63 - shift));
     }
     // A long double (on a processor whose long double has at least 64

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "number_text/read_decimal.h"
@@ -112,6 +113,7 @@ TEST(ReadDecimal, ShortTextsReadAsTheNearestExtendedValue) {
 
 // Past 2^64 every step of value * 10 + digit rounds, in two operations.
 TEST(ReadDecimal, LongMantissasRoundAtEveryStepPastTwoToThe64) {
+    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "its expected value is computed on the x87's own long double";
     const std::string text = "123456789012345678901234567890";
     long double expected = 12345678901234567890.0L;  // 20 digits, exact below 2^64
     for (char digit : text.substr(20)) {

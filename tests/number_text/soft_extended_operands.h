@@ -142,8 +142,10 @@ inline std::string describe(SoftExtended x) {
     case Operation::compare: {
         const long double x = ha;
         const long double y = hb;
-        want = (x == y) | (x < y) << 1 | (x <= y) << 2 | (x > y) << 3 | (x >= y) << 4 | (x != y) << 5;
-        got = (a == b) | (a < b) << 1 | (a <= b) << 2 | (a > b) << 3 | (a >= b) << 4 | (a != b) << 5;
+        want = static_cast<std::uint64_t>((x == y) | (x < y) << 1 | (x <= y) << 2 | (x > y) << 3 | (x >= y) << 4 |
+                                          (x != y) << 5);
+        got = static_cast<std::uint64_t>((a == b) | (a < b) << 1 | (a <= b) << 2 | (a > b) << 3 | (a >= b) << 4 |
+                                         (a != b) << 5);
         break;
     }
     case Operation::to_double: {

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(CommaLocale, TwoDecimalText, testing::Values(
     TextCase{12345678901234567.5L, "12345678901234567,50"},
     TextCase{1e-300L, "0,00"},
     TextCase{std::numeric_limits<long double>::denorm_min(), "0,00"},
-    TextCase{std::numeric_limits<long double>::max(), "1,18973149535723E4932"},
+    TextCase{static_cast<long double>(number_text::largest_extended), "1,18973149535723E4932"},
     TextCase{HUGE_VALL, "INF"},
     TextCase{-HUGE_VALL, "-INF"},
     TextCase{std::numeric_limits<long double>::quiet_NaN(), "NAN"},
@@ -78,6 +78,7 @@ TEST(TwoDecimalText, WritesTheSeparatorItIsGiven) {
 }
 
 TEST(TwoDecimalText, EncodingsTheHardwareRefusesReadAsNotANumber) {
+    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "the encoding is written into the x87's long double";
     // An unnormal: a non-zero exponent without the explicit integer bit.
     long double unnormal = 0;
     const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0x3F};

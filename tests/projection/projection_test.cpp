@@ -356,6 +356,7 @@ TEST(Projection, HandsOverEveryChartPointAsItComputesIt) {
 }
 
 TEST(ChartY, IsTheSumRoundedToTheNearestDouble) {
+    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "its expected doubles are the x87's own conversions";
     std::vector<long double> sums;
     for (long double edge : {0x1p-1075L, 0x1p-1074L, 0x1p-1022L, 1.0L}) {
         for (long double value : {edge, std::nextafter(edge, 0.0L), std::nextafter(edge, 2.0L), 1.5L * edge}) {
