@@ -258,6 +258,8 @@ TEST(Projection, ASumExactlyAtTheFirstValueBeyondADoubleStopsTheRun) {
 // The same edge reached in a later year, on the stepper's common path: the start
 // is found with the model, two years back from 2^1024 - 2^970 at rate 1, switch off.
 TEST(YearStepper, ASumExactlyAtTheFirstValueBeyondADoubleStopsTheRunInALaterYear) {
+    if (std::numeric_limits<long double>::digits != 64)
+        GTEST_SKIP() << "it steps back from the edge in long double ulps, which are the x87's only on x86";
     using extended_model::Value;
     const auto year_before = [](long double target) {
         long double x = target / 1.01L;
@@ -279,11 +281,11 @@ TEST(YearStepper, ASumExactlyAtTheFirstValueBeyondADoubleStopsTheRunInALaterYear
 
 // The largest extended value is still in range: its year gets its row, then stops the run as its double overflows.
 TEST(YearStepper, TheLargestExtendedSumGetsItsRow) {
-    projection::YearStepper stepper(std::numeric_limits<long double>::max(), 3, {0, 0, false});
+    projection::YearStepper stepper(number_text::largest_extended, 3, {0, 0, false});
     number_text::in_extended_environment([&] { stepper.advance_to(3); });
     EXPECT_EQ(stepper.end(), projection::YearStepper::End::overflow);
     EXPECT_EQ(stepper.year(), 1);
-    EXPECT_EQ(stepper.sum(), std::numeric_limits<long double>::max());
+    EXPECT_TRUE(stepper.sum() == number_text::largest_extended);
 }
 
 // 0 stands before the first year: a first year whose sum is 0 adds no point, whatever the start.
