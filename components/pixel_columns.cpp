@@ -6,13 +6,16 @@
 
 void BlockExtremes::clear() {
     blocks_.clear();
+    first_x_.clear();
     count_ = 0;
 }
 
-void BlockExtremes::add(double y) {
+void BlockExtremes::add(QPointF point) {
     const std::size_t index = count_++;
+    const double y = point.y();
     if (index % block_size == 0) {
         blocks_.push_back({index, y, index, y});
+        first_x_.push_back(point.x());
         return;
     }
     Block &block = blocks_.back();
@@ -44,24 +47,47 @@ void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> 
     for (auto index = indexes.begin(); index != end; ++index) kept.append(points[*index]);
 }
 
-// Where the points from `first` on stop falling in first's column (x ascends,
-// so a column's points are one run). Columns hold from one point to many
-// thousands, so the search gallops out from `first` rather than bisecting all
-// that is left: it stays near the memory just read.
-template <class ColumnOf>
-std::size_t end_of_column(std::span<const QPointF> points, std::size_t first, std::size_t past,
-                          const ColumnOf &column_of) {
-    const int column = column_of(points[first].x());
-    const auto in_column = [&](const QPointF &point) { return column_of(point.x()) == column; };
-    std::size_t inside = first;
+// The first of [from, to) that is not `inside`, all before it being inside
+// and none after. Columns hold from one point to many thousands, so the
+// search gallops out from `from` rather than bisecting all that is left.
+template <class Inside>
+std::size_t first_outside(std::size_t from, std::size_t to, const Inside &inside) {
     std::size_t step = 1;
-    while (step < past - inside && in_column(points[inside + step])) {
-        inside += step;
+    while (step <= to - from && inside(from + step - 1)) {
+        from += step;
         step *= 2;
     }
-    const std::size_t outside = std::min(past, inside + step);
-    return static_cast<std::size_t>(
-        std::partition_point(points.begin() + inside + 1, points.begin() + outside, in_column) - points.begin());
+    std::size_t upto = std::min(to, from + step - 1);
+    while (from < upto) {
+        const std::size_t middle = from + (upto - from) / 2;
+        if (inside(middle))
+            from = middle + 1;
+        else
+            upto = middle;
+    }
+    return from;
+}
+
+// Where the points from `first` on stop falling in first's column (x ascends,
+// so a column's points are one run): first among the blocks' first x, which
+// lie together, then among the points of the one block the column ends in,
+// so that the points between, cold in memory for a long line, are not read.
+template <class ColumnOf>
+std::size_t end_of_column(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
+                          std::size_t past, const ColumnOf &column_of) {
+    constexpr std::size_t block_size = BlockExtremes::block_size;
+    const int column = column_of(points[first].x());
+    // The blocks starting after `first` and before `past`, and the first of them outside the column.
+    const std::size_t next_block = first / block_size + 1;
+    const std::size_t past_block = (past - 1) / block_size + 1;
+    const std::size_t outside_block =
+        next_block < past_block
+            ? first_outside(next_block, past_block,
+                            [&](std::size_t block) { return column_of(blocks.first_x(block)) == column; })
+            : past_block;
+    const std::size_t from = outside_block > next_block ? (outside_block - 1) * block_size : first + 1;
+    const std::size_t to = std::min(past, outside_block * block_size);
+    return first_outside(from, to, [&](std::size_t index) { return column_of(points[index].x()) == column; });
 }
 
 // The column of points [first, past), picking the same lowest and highest as
@@ -119,7 +145,7 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const Bl
 
     kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(end - begin), 4 * qsizetype{columns}));
     for (std::size_t first = begin; first < end;) {
-        const std::size_t past = end_of_column(points, first, end, column_of);
+        const std::size_t past = end_of_column(points, blocks, first, end, column_of);
         keep(column_between(points, blocks, first, past), points, kept);
         first = past;
     }
@@ -144,6 +170,6 @@ std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExt
 
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns) {
     BlockExtremes blocks;
-    for (const QPointF &point : points) blocks.add(point.y());
+    for (const QPointF &point : points) blocks.add(point);
     return reduce_to_pixel_columns(points, blocks, columns);
 }

@@ -7,9 +7,11 @@
 #include <span>
 #include <vector>
 
-// The lowest and highest of each block of `block_size` consecutive values, kept
-// as values are added (amortised O(1) each). They exist so that a pixel column
-// holding thousands of points is searched block by block, not point by point.
+// The lowest and highest y of each block of `block_size` consecutive points,
+// and its first point's x, kept as points are added (amortised O(1) each).
+// They exist so that a pixel column holding thousands of points is found and
+// searched block by block, not point by point: the blocks' 40 bytes for 64
+// points stay in the cache where the points themselves would not.
 // Of equal values a block keeps the first; a NaN is never a block's lowest or
 // highest unless the whole block is NaN, as a plain scan would never pick one.
 class BlockExtremes {
@@ -29,13 +31,15 @@ public:
     };
 
     void clear();
-    void add(double y);
+    void add(QPointF point);
     std::size_t count() const { return count_; }
-    // Block `index` holds values [index * block_size, (index + 1) * block_size).
+    // Block `index` holds points [index * block_size, (index + 1) * block_size).
     const Block &block(std::size_t index) const { return blocks_[index]; }
+    double first_x(std::size_t index) const { return first_x_[index]; }
 
 private:
     std::vector<Block> blocks_;
+    std::vector<double> first_x_;  // apart from the extremes: searched alone, densely
     std::size_t count_ = 0;
 };
 
@@ -50,13 +54,14 @@ private:
 // Points must come in ascending x; columns below 1 count as 1.
 // Ex: {(0,1) (1,5) (2,-3) (3,2) (4,0)} in 1 column -> {(0,1) (1,5) (2,-3) (4,0)}
 //
-// `blocks` must hold the y of exactly `points`, in order. Each column costs a
-// search for its end (logarithmic in its points, near the memory just read),
-// at most 2 * block_size points at its ends and one visit per whole block
-// between: two million points in 640 columns take ~100 000 visits, not 2 000 000.
+// `blocks` must be those of exactly `points`, in order. Each column costs a
+// search for its end among the blocks' first x and then among one block's
+// points, at most 2 * block_size points at its ends and one visit per whole
+// block between: two million points in 640 columns take ~100 000 visits, not
+// 2 000 000, and read about one block of points per column.
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns);
 
-// The same for points [begin, end) of `points` (blocks holding the y of all of them).
+// The same for points [begin, end) of `points` (blocks of all of them).
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
                                        std::size_t end, int columns);
 

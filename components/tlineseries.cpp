@@ -25,7 +25,7 @@ void TLineSeries::AddXY(double x, double y) {
         max_y_ = std::max(max_y_, y);
     }
     points_.emplace_back(x, y);
-    block_extremes_.add(y);
+    block_extremes_.add({x, y});
     markStale();
 }
 

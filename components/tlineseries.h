@@ -38,7 +38,7 @@ private:
 
     TChart *chart_;
     std::vector<QPointF> points_;
-    BlockExtremes block_extremes_;  // of points_' y, always in step with them
+    BlockExtremes block_extremes_;  // of points_, always in step with them
     double min_x_ = 0;
     double max_x_ = 0;
     double min_y_ = 0;
