@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMenu>
@@ -46,7 +47,7 @@ TChart::Range spread_exponents(long double low, long double high) {
 // the x axis: labels one line high, and a gap as wide as a few digits.
 constexpr int pixels_per_y_tick = 45;
 constexpr int x_label_gap = 24;
-// The line's width and the mark's diameter, in pixels (see PlotLine::paint).
+// The line's width and the mark's diameter, in pixels.
 constexpr int line_width = 1;
 constexpr double mark_size = 9;
 // Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
@@ -58,14 +59,18 @@ QString qstring_of(const std::string &utf8) { return QString::fromStdString(utf8
 
 }  // namespace
 
-// The series' line, drawn as one polyline over the plot, and the mark of the
-// point under the pointer. Qt Charts' own line
+// The series' line, drawn as one polyline over the plot. Qt Charts' own line
 // item outlines every line it is handed with a path stroker on each update,
 // for hit testing we do not use, and that costs more than the drawing: this
-// item only draws. Its points are in the chart's coordinates.
+// item only draws. It is kept as a picture on screen, drawn again only when
+// its points change, so that the mark moving over it and the view repainting
+// cost no more for two million points than for a few. Its points are in the
+// chart's coordinates.
 class TChart::PlotLine : public QGraphicsItem {
 public:
-    explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {}
+    explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
 
     void set(QPolygonF polygon, const QRectF &plot) {
         prepareGeometryChange();
@@ -78,10 +83,6 @@ public:
         pen_ = pen;
         update();
     }
-    void setMark(std::optional<QPointF> mark) {
-        mark_ = mark;
-        update();
-    }
     const QPen &pen() const { return pen_; }
     QRectF boundingRect() const override { return plot_; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
@@ -92,16 +93,10 @@ public:
         // line that zigzags through every pixel column has thousands of
         // edges on each scanline (two million points took 150 ms, not 1).
         painter->drawPolyline(polygon_);
-        if (mark_) {
-            painter->setPen(QPen(Qt::black, 1));
-            painter->setBrush(pen_.color());
-            painter->drawEllipse(*mark_, mark_size / 2, mark_size / 2);
-        }
     }
 
 private:
     QPolygonF polygon_;
-    std::optional<QPointF> mark_;
     QRectF plot_;
     QPen pen_;
 };
@@ -110,6 +105,7 @@ TChart::TChart(QWidget *parent)
     : QChartView(parent),
       line_(new QLineSeries),
       plot_line_(new PlotLine(chart())),
+      mark_(new QGraphicsEllipseItem(chart())),
       x_axis_(new QCategoryAxis),
       y_axis_(new QCategoryAxis),
       series_(new TLineSeries(this)),
@@ -139,6 +135,10 @@ TChart::TChart(QWidget *parent)
     line_->setPointsVisible(false);
     line_->setPointLabelsVisible(false);
     plot_line_->setZValue(above_the_plot);
+    mark_->setZValue(above_the_plot + 1);
+    mark_->setPen(QPen(Qt::black, 1));
+    mark_->setRect(-mark_size / 2, -mark_size / 2, mark_size, mark_size);
+    mark_->hide();
     viewport()->setMouseTracking(true);
 
     logarithmic_action_->setObjectName(QStringLiteral("logarithmic"));
@@ -158,7 +158,10 @@ void TChart::setTitle(const QString &title) { chart()->setTitle(title); }
 
 QColor TChart::seriesColor() const { return plot_line_->pen().color(); }
 
-void TChart::setSeriesColor(const QColor &color) { plot_line_->setPen(QPen(color, line_width)); }
+void TChart::setSeriesColor(const QColor &color) {
+    plot_line_->setPen(QPen(color, line_width));
+    mark_->setBrush(color);
+}
 
 void TChart::setDecimalSeparator(const QString &separator) {
     if (separator == separator_) return;
@@ -321,7 +324,8 @@ void TChart::placeMark() {
     const QRectF plot = chart()->plotArea();
     const double x =
         plot.left() + static_cast<double>((point.x() - x_range_.low) / (x_range_.high - x_range_.low)) * plot.width();
-    plot_line_->setMark(QPointF(x, plot.bottom() - plotY(point.y()) * plot.height()));
+    mark_->setPos(x, plot.bottom() - plotY(point.y()) * plot.height());
+    mark_->show();
 }
 
 double TChart::plotY(double y) const {
@@ -396,7 +400,7 @@ void TChart::markNearest(QPoint position) {
 void TChart::unmark() {
     if (marked_ < 0) return;
     marked_ = -1;
-    plot_line_->setMark(std::nullopt);
+    mark_->hide();
     QToolTip::hideText();
 }
 
@@ -487,7 +491,10 @@ std::optional<QString> TChart::write(const QString &path) {
         svg.setTitle(title());
         QPainter painter;
         if (painter.begin(&svg)) {
+            // The line goes in as lines, not as the picture of them kept for the screen.
+            plot_line_->setCacheMode(QGraphicsItem::NoCache);
             render(&painter);
+            plot_line_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
             written = painter.end() && file.error() == QFileDevice::NoError;
         }
     } else {

@@ -12,6 +12,7 @@
 
 class QAction;
 class QCategoryAxis;
+class QGraphicsEllipseItem;
 class QLineSeries;
 class QRubberBand;
 class TLineSeries;
@@ -130,6 +131,7 @@ private:
 
     QLineSeries *line_;
     PlotLine *plot_line_;
+    QGraphicsEllipseItem *mark_;  // over the point under the pointer
     QCategoryAxis *x_axis_;
     QCategoryAxis *y_axis_;
     TLineSeries *series_;

@@ -264,6 +264,12 @@ void ChartReadingTest::saving_writes_the_chart_as_shown() {
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
         QCOMPARE(svg.viewBox().size(), on_screen);
+        // The line is lines in it, not the picture the screen keeps of them.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("<polyline"));
+        QVERIFY(!text.contains("<image"));
     } else {
         QImage image(path, "PNG");
         QVERIFY(!image.isNull());
