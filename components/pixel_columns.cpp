@@ -10,26 +10,6 @@ void BlockExtremes::clear() {
     count_ = 0;
 }
 
-void BlockExtremes::add(QPointF point) {
-    const std::size_t index = count_++;
-    const double y = point.y();
-    if (index % block_size == 0) {
-        blocks_.push_back({index, y, index, y});
-        first_x_.push_back(point.x());
-        return;
-    }
-    Block &block = blocks_.back();
-    // A NaN that opened the block gives way to the first number after it.
-    if (y < block.lowest_y || std::isnan(block.lowest_y)) {
-        block.lowest = index;
-        block.lowest_y = y;
-    }
-    if (y > block.highest_y || std::isnan(block.highest_y)) {
-        block.highest = index;
-        block.highest_y = y;
-    }
-}
-
 namespace {
 
 // Indexes into the points of one column's kept points.

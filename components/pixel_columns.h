@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     };
 
     void clear();
-    void add(QPointF point);
+    void add(QPointF point);  // inline: points come by the million
     std::size_t count() const { return count_; }
     // Block `index` holds points [index * block_size, (index + 1) * block_size).
     const Block &block(std::size_t index) const { return blocks_[index]; }
@@ -76,3 +77,23 @@ std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExt
 // The same for points not kept with their block extremes: one pass over them
 // to build those first, so O(points).
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns);
+
+inline void BlockExtremes::add(QPointF point) {
+    const std::size_t index = count_++;
+    const double y = point.y();
+    if (index % block_size == 0) {
+        blocks_.push_back({index, y, index, y});
+        first_x_.push_back(point.x());
+        return;
+    }
+    Block &block = blocks_.back();
+    // A NaN that opened the block gives way to the first number after it.
+    if (y < block.lowest_y || std::isnan(block.lowest_y)) {
+        block.lowest = index;
+        block.lowest_y = y;
+    }
+    if (y > block.highest_y || std::isnan(block.highest_y)) {
+        block.highest = index;
+        block.highest_y = y;
+    }
+}

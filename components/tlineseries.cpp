@@ -15,17 +15,24 @@ void TLineSeries::Clear() {
 }
 
 void TLineSeries::AddXY(double x, double y) {
+    const QPointF point(x, y);
+    AddPoints({&point, 1});
+}
+
+void TLineSeries::AddPoints(std::span<const QPointF> points) {
+    if (points.empty()) return;
     if (points_.empty()) {
-        min_x_ = max_x_ = x;
-        min_y_ = max_y_ = y;
-    } else {
-        min_x_ = std::min(min_x_, x);
-        max_x_ = std::max(max_x_, x);
-        min_y_ = std::min(min_y_, y);
-        max_y_ = std::max(max_y_, y);
+        min_x_ = max_x_ = points.front().x();
+        min_y_ = max_y_ = points.front().y();
     }
-    points_.emplace_back(x, y);
-    block_extremes_.add({x, y});
+    for (const QPointF &point : points) {
+        min_x_ = std::min(min_x_, point.x());
+        max_x_ = std::max(max_x_, point.x());
+        min_y_ = std::min(min_y_, point.y());
+        max_y_ = std::max(max_y_, point.y());
+        points_.push_back(point);
+        block_extremes_.add(point);
+    }
     markStale();
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <span>
 #include <vector>
 
 #include "components/pixel_columns.h"
@@ -21,6 +22,8 @@ class TLineSeries : public QObject {
 public:
     void Clear();
     void AddXY(double x, double y);
+    // The same for each point in order, in one go.
+    void AddPoints(std::span<const QPointF> points);
     qsizetype Count() const { return static_cast<qsizetype>(points_.size()); }
     const std::vector<QPointF> &Points() const { return points_; }
 

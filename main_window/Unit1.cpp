@@ -1,9 +1,11 @@
 #include "main_window/Unit1.h"
 
 #include <QEvent>
+#include <QVarLengthArray>
 
 #include <array>
 #include <memory>
+#include <span>
 
 #include "components/tapplication.h"
 #include "components/tchart.h"
@@ -75,10 +77,12 @@ void TForm1::Button1Click() {
     bool charted = false;
     const auto run = std::make_shared<const projection::Projection>(projection::Projection::compute(
         {sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_,
-        projection::Projection::Access::any_order, [this, &charted](projection::ChartPoint point) {
+        projection::Projection::Access::any_order, [this, &charted](std::span<const projection::ChartPoint> points) {
             if (!charted) Series1->Clear();
             charted = true;
-            Series1->AddXY(point.x, point.y);
+            QVarLengthArray<QPointF, 32> stretch;
+            for (const projection::ChartPoint &point : points) stretch.append({point.x, point.y});
+            Series1->AddPoints(stretch);
         }));
     // Inputs the run cannot take leave the table and the chart as they were.
     if (!run->started()) throw MessageError(*run->failure());

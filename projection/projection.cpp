@@ -10,7 +10,7 @@
 namespace projection {
 
 Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Access access,
-                               const PointSink &on_point) {
+                               const PointSink &on_points) {
     Projection projection;
     projection.separator_ = separator;
 
@@ -27,10 +27,10 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
     YearStepper stepper(inputs.start_sum, inputs.years, inputs.rates);
     projection.kept_sums_.push_back(inputs.start_sum);
     number_text::in_extended_environment([&] {
-        if (access == Access::once_in_order && !on_point) stepper.advance_to(INT32_MAX);
+        if (access == Access::once_in_order && !on_points) stepper.advance_to(INT32_MAX);
         while (!stepper.ended()) {
             const std::int32_t next_kept = stepper.year() + keep_every - stepper.year() % keep_every;
-            if (on_point) {
+            if (on_points) {
                 // A stretch's points are handed over after it: a call among the
                 // years would take the sum out of its register every year.
                 std::array<ChartPoint, keep_every> stretch;
@@ -38,7 +38,7 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
                 stepper.advance_to(next_kept, [&stretch, &count](std::int32_t year, Extended sum) {
                     stretch[count++] = ChartPoint{static_cast<double>(base_year + year), chart_y(sum)};
                 });
-                for (std::size_t i = 0; i < count; ++i) on_point(stretch[i]);
+                if (count > 0) on_points(std::span(stretch.data(), count));
             } else {
                 stepper.advance_to(next_kept);
             }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +40,14 @@ public:
     // stream), which needs no kept sum but the start sum, however long the run.
     enum class Access { any_order, once_in_order };
 
-    // on_point, when given, gets each chart point as the run computes it, so
-    // that a chart needs no second pass over the years (for_each_point); a
-    // run that completes with a single point hands it over all the same.
-    using PointSink = std::function<void(ChartPoint)>;
+    // on_points, when given, gets the chart points in order as the run
+    // computes them, a stretch of years at a time, so that a chart needs no
+    // second pass over the years (for_each_point) and no call for each point;
+    // a run that completes with a single point hands it over all the same.
+    using PointSink = std::function<void(std::span<const ChartPoint>)>;
 
     static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator,
-                              Access access = Access::any_order, const PointSink &on_point = {});
+                              Access access = Access::any_order, const PointSink &on_points = {});
 
     // The message of the error that stopped the run, if one did.
     const std::optional<std::string> &failure() const { return failure_; }

@@ -345,7 +345,10 @@ TEST(Projection, HandsOverEveryChartPointAsItComputesIt) {
     for (const FieldTexts &fields : runs) {
         std::vector<ChartPoint> handed;
         const Projection p = Projection::compute(fields, comma, Projection::Access::any_order,
-                                                 [&](ChartPoint point) { handed.push_back(point); });
+                                                 [&](std::span<const ChartPoint> points) {
+                                                     EXPECT_FALSE(points.empty());
+                                                     handed.insert(handed.end(), points.begin(), points.end());
+                                                 });
         std::vector<ChartPoint> second_pass;
         p.for_each_point([&](ChartPoint point) { second_pass.push_back(point); });
         const bool lone = !p.failure() && handed.size() == 1;
