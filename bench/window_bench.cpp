@@ -75,13 +75,12 @@ BENCHMARK_CAPTURE(open_table_and_chart, long_changing, {"1E300", "2147481636", "
 BENCHMARK_CAPTURE(open_table_and_chart, million_shrinking, {"17", "3000000", "99", "100"})
     ->Unit(benchmark::kMillisecond);
 
-// The least any window can take for that run: its changing years compounded once, nothing kept.
-void bare_compounding_loop(benchmark::State &state) {
-    const projection::YearlyRates rates{99, 100, true};
+// The least any window can take for a run: its changing years compounded once, nothing kept.
+void bare_compounding_loop(benchmark::State &state, long double start_sum, projection::YearlyRates rates) {
     std::int64_t years = 0;
     number_text::in_extended_environment([&] {
         for (auto _ : state) {
-            long double sum = 17;
+            long double sum = start_sum;
             long double previous = 0;
             for (years = 0; sum != previous; ++years) {
                 previous = sum;
@@ -93,7 +92,8 @@ void bare_compounding_loop(benchmark::State &state) {
     state.counters["years"] = static_cast<double>(years);
 }
 
-BENCHMARK(bare_compounding_loop)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bare_compounding_loop, million_shrinking, 17, {99, 100, true})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bare_compounding_loop, long_changing, 1E300L, {1, 2, true})->Unit(benchmark::kMillisecond);
 
 // From the top of the largest table to a row and back, painting each view.
 void scroll_to_row(benchmark::State &state, qint64 row) {
@@ -195,7 +195,8 @@ int main(int argc, char **argv) {
                                       {"open_table_and_chart/largest_flat", "open_table_and_chart/default_run", 2.0},
                                       {"open_table_and_chart/long_changing", "open_table_and_chart/default_run", 2.0},
                                       {"scroll_to_row/last_of_largest", "scroll_to_row/second", 1.5},
-                                      {"open_table_and_chart/million_shrinking", "bare_compounding_loop", 2.0},
+                                      {"open_table_and_chart/million_shrinking", "bare_compounding_loop/million_shrinking", 2.0},
+                                      {"open_table_and_chart/long_changing", "bare_compounding_loop/long_changing", 2.0},
                                       {"draw_chart/2000000", "draw_chart/2000", 1.5},
                                       {"redraw_chart/after_resize", "redraw_chart/first", 1.5},
                                       {"redraw_chart/after_log_toggle", "redraw_chart/first", 1.5},
