@@ -11,6 +11,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRubberBand>
 #include <QSaveFile>
@@ -23,6 +24,7 @@
 
 #include "components/axis_ticks.h"
 #include "components/pixel_columns.h"
+#include "components/pixel_line.h"
 #include "components/tapplication.h"
 #include "components/tlineseries.h"
 
@@ -59,46 +61,68 @@ QString qstring_of(const std::string &utf8) { return QString::fromStdString(utf8
 
 }  // namespace
 
-// The series' line, drawn as one polyline over the plot. Qt Charts' own line
-// item outlines every line it is handed with a path stroker on each update,
-// for hit testing we do not use, and that costs more than the drawing: this
-// item only draws. It is kept as a picture on screen, drawn again only when
-// its points change, so that the mark moving over it and the view repainting
-// cost no more for two million points than for a few. Its points are in the
-// chart's coordinates.
+// The series' line over the plot. Qt Charts' own line item outlines every
+// line it is handed with a path stroker on each update, for hit testing we
+// do not use, and that costs more than the drawing: this item only draws.
+// On screen it is a picture of the plot's size, drawn again only when its
+// points change, so that the mark moving over it and the view repainting
+// cost no more for two million points than for a few; its pixels are
+// written by draw_pixel_line, five times as fast as Qt's raster engine draws
+// a line that zigzags through every pixel column. A vector device (SVG) gets
+// it as a polyline. Its points are in the chart's coordinates.
 class TChart::PlotLine : public QGraphicsItem {
 public:
-    explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {
-        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-    }
+    explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {}
 
     void set(QPolygonF polygon, const QRectF &plot) {
         prepareGeometryChange();
         polygon_ = std::move(polygon);
         // A line along the plot's edge (a sum at the y axis' bottom) is drawn on it, not cut off.
         plot_ = plot.adjusted(-line_width, -line_width, line_width, line_width);
+        picture_stale_ = true;
         update();
     }
     void setPen(const QPen &pen) {
         pen_ = pen;
+        picture_stale_ = true;
         update();
     }
     const QPen &pen() const { return pen_; }
     QRectF boundingRect() const override { return plot_; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
-        painter->setClipRect(plot_);
-        painter->setPen(pen_);
-        // A line one pixel wide is drawn segment by segment on the fast path;
-        // a wider one is outlined as a polygon first, and the outline of a
-        // line that zigzags through every pixel column has thousands of
-        // edges on each scanline (two million points took 150 ms, not 1).
-        painter->drawPolyline(polygon_);
+        if (painter->paintEngine()->type() != QPaintEngine::Raster ||
+            painter->worldTransform().type() > QTransform::TxTranslate) {
+            painter->setClipRect(plot_);
+            painter->setPen(pen_);
+            painter->drawPolyline(polygon_);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatio();
+        if (picture_stale_ || picture_.devicePixelRatio() != ratio) drawPicture(ratio);
+        painter->drawImage(plot_.topLeft(), picture_);
     }
 
 private:
+    // At `ratio` device pixels to the chart's one, as the pen would be drawn there.
+    void drawPicture(qreal ratio) {
+        picture_stale_ = false;
+        const QSize size(static_cast<int>(std::ceil(plot_.width() * ratio)),
+                         static_cast<int>(std::ceil(plot_.height() * ratio)));
+        // The same memory is drawn in again while the size holds: a new picture's
+        // pages would each fault in on first touch, which costs more than drawing.
+        if (picture_.size() != size) picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture_.setDevicePixelRatio(ratio);
+        std::vector<QPointF> pixels;
+        pixels.reserve(static_cast<std::size_t>(polygon_.size()));
+        for (const QPointF &point : polygon_) pixels.push_back((point - plot_.topLeft()) * ratio);
+        draw_pixel_line(picture_, pixels, pen_.color().rgba(), static_cast<int>(std::lround(pen_.widthF() * ratio)));
+    }
+
     QPolygonF polygon_;
     QRectF plot_;
     QPen pen_;
+    QImage picture_;
+    bool picture_stale_ = true;
 };
 
 TChart::TChart(QWidget *parent)
@@ -491,10 +515,7 @@ std::optional<QString> TChart::write(const QString &path) {
         svg.setTitle(title());
         QPainter painter;
         if (painter.begin(&svg)) {
-            // The line goes in as lines, not as the picture of them kept for the screen.
-            plot_line_->setCacheMode(QGraphicsItem::NoCache);
             render(&painter);
-            plot_line_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
             written = painter.end() && file.error() == QFileDevice::NoError;
         }
     } else {

@@ -1,0 +1,124 @@
+#include "components/pixel_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// A coordinate as the pixel it falls in. Far outside the image it is held a
+// little way off it, which keeps the integers small and changes nothing that
+// shows for the lines a chart draws, whose points lie on its plot.
+int pixel_of(double coordinate, int size) {
+    const double margin = 2.0 * size + 2;
+    return static_cast<int>(std::floor(std::clamp(coordinate, -margin, size + margin)));
+}
+
+// The rows each pixel column of the line lights, from top to bottom.
+class Columns {
+public:
+    explicit Columns(int width)
+        : top_(static_cast<std::size_t>(width), std::numeric_limits<int>::max()),
+          bottom_(static_cast<std::size_t>(width), std::numeric_limits<int>::min()) {}
+
+    void light(int x, int y) {
+        if (x < 0 || x >= static_cast<int>(top_.size())) return;
+        const auto column = static_cast<std::size_t>(x);
+        top_[column] = std::min(top_[column], y);
+        bottom_[column] = std::max(bottom_[column], y);
+    }
+
+    // From one pixel to another, one pixel per step along the longer axis (Bresenham's).
+    void segment(int x0, int y0, int x1, int y1) {
+        if (x0 == x1) {
+            light(x0, std::min(y0, y1));
+            light(x0, std::max(y0, y1));
+            return;
+        }
+        const int dx = std::abs(x1 - x0);
+        const int dy = -std::abs(y1 - y0);
+        const int step_x = x0 < x1 ? 1 : -1;
+        const int step_y = y0 < y1 ? 1 : -1;
+        int error = dx + dy;
+        for (;;) {
+            light(x0, y0);
+            if (x0 == x1 && y0 == y1) return;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x0 += step_x;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y0 += step_y;
+            }
+        }
+    }
+
+    // Each pixel's square `thickness` wide: a column also lights the rows of
+    // those left of it, and as many rows further down. The runs of columns
+    // side by side touch, so together they are one run.
+    void thicken(int thickness) {
+        if (thickness <= 1) return;
+        const std::vector<int> top = top_;
+        const std::vector<int> bottom = bottom_;
+        for (std::size_t x = 0; x < top_.size(); ++x) {
+            for (std::size_t k = 1; k < static_cast<std::size_t>(thickness) && k <= x; ++k) {
+                top_[x] = std::min(top_[x], top[x - k]);
+                bottom_[x] = std::max(bottom_[x], bottom[x - k]);
+            }
+            if (top_[x] <= bottom_[x]) bottom_[x] += thickness - 1;
+        }
+    }
+
+    // Row by row, every pixel: memory in the order it lies. A pixel is lit by
+    // one unsigned comparison and a mask, no branch to mispredict where a
+    // row crosses the line's edges, so the compiler can vectorise the row.
+    void write(QImage &image, QRgb colour) const {
+        const std::size_t width = std::min(static_cast<std::size_t>(std::max(image.width(), 0)), top_.size());
+        std::vector<int> top(width, 0);
+        std::vector<unsigned> rows(width, 0);
+        for (std::size_t x = 0; x < width; ++x) {
+            if (top_[x] > bottom_[x]) continue;
+            top[x] = top_[x];
+            rows[x] = static_cast<unsigned>(bottom_[x] - top_[x]) + 1;
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (std::size_t x = 0; x < width; ++x) row[x] = colour & (0u - (static_cast<unsigned>(y - top[x]) < rows[x]));
+        }
+    }
+
+private:
+    std::vector<int> top_;
+    std::vector<int> bottom_;
+};
+
+}  // namespace
+
+void draw_pixel_line(QImage &image, std::span<const QPointF> points, QRgb colour, int thickness) {
+    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
+    Columns columns(image.width());
+    bool joined = false;
+    int last_x = 0;
+    int last_y = 0;
+    for (const QPointF &point : points) {
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
+            joined = false;
+            continue;
+        }
+        const int x = pixel_of(point.x(), image.width());
+        const int y = pixel_of(point.y(), image.height());
+        if (joined)
+            columns.segment(last_x, last_y, x, y);
+        else
+            columns.light(x, y);
+        joined = true;
+        last_x = x;
+        last_y = y;
+    }
+    columns.thicken(thickness);
+    columns.write(image, qPremultiply(colour));
+}

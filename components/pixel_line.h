@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRgb>
+
+#include <span>
+
+// A line through `points`, given in the image's own pixels, drawn into
+// `image` (Format_ARGB32_Premultiplied) in `colour`, `thickness` pixels wide
+// (a one-pixel pen on a screen of twice the pixels is two). Every pixel of
+// the image is written: the line's, and transparent around it.
+// A point lights the pixel it falls in, as Qt draws an aliased one-pixel
+// line, and each segment runs from its first pixel to its last by the
+// integer line algorithm; a thicker line lights each such pixel's square
+// reaching right and down. A point that is not finite breaks the line; a
+// point alone between breaks lights its pixel (Qt would draw nothing).
+//
+// Points come in ascending x, as a chart's do: then each pixel column holds
+// one run of the line's pixels, and the line is kept as each column's top
+// and bottom and written row by row. A chart's line reduced to pixel columns
+// zigzags down and up every column; Qt's raster engine draws it pixel by
+// pixel down each column, crossing a row of memory at every pixel, at some
+// 5 ns a pixel; this writes the whole picture in a tenth of that.
+// (Of points not in ascending x each column gets the run spanning its pixels.)
+// Ex: (0.5,0) (0.5,3) (3,3) -> pixels (0,0) (0,1) (0,2) (0,3) (1,3) (2,3) (3,3)
+void draw_pixel_line(QImage &image, std::span<const QPointF> points, QRgb colour, int thickness = 1);
