@@ -99,6 +99,8 @@ private:
 }  // namespace
 
 void draw_pixel_line(QImage &image, std::span<const QPointF> points, QRgb colour, int thickness) {
+    // A plot not yet laid out has a picture of no pixels, which has no format either.
+    if (image.isNull()) return;
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
     Columns columns(image.width());
     bool joined = false;
