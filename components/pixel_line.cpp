@@ -32,6 +32,7 @@ public:
 
     // From one pixel to another, one pixel per step along the longer axis (Bresenham's).
     void segment(int x0, int y0, int x1, int y1) {
+        // Within one column only its ends count: most of a reduced line's segments, not walked pixel by pixel.
         if (x0 == x1) {
             light(x0, std::min(y0, y1));
             light(x0, std::max(y0, y1));

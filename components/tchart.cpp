@@ -94,6 +94,8 @@ public:
             painter->worldTransform().type() > QTransform::TxTranslate) {
             painter->setClipRect(plot_);
             painter->setPen(pen_);
+            // A pen one pixel wide keeps Qt on its segment-by-segment path; a wider
+            // one is outlined as a polygon with thousands of edges per scanline.
             painter->drawPolyline(polygon_);
             return;
         }
