@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 void BlockExtremes::clear() {
     blocks_.clear();
@@ -27,81 +28,59 @@ void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> 
     for (auto index = indexes.begin(); index != end; ++index) kept.append(points[*index]);
 }
 
-// The first of [from, to) that is not `inside`, all before it being inside
-// and none after. Columns hold from one point to many thousands, so the
-// search gallops out from `from` rather than bisecting all that is left.
-template <class Inside>
-std::size_t first_outside(std::size_t from, std::size_t to, const Inside &inside) {
-    std::size_t step = 1;
-    while (step <= to - from && inside(from + step - 1)) {
-        from += step;
-        step *= 2;
-    }
-    std::size_t upto = std::min(to, from + step - 1);
-    while (from < upto) {
-        const std::size_t middle = from + (upto - from) / 2;
-        if (inside(middle))
-            from = middle + 1;
-        else
-            upto = middle;
-    }
-    return from;
-}
-
-// Where the points from `first` on stop falling in first's column (x ascends,
-// so a column's points are one run): first among the blocks' first x, which
-// lie together, then among the points of the one block the column ends in,
-// so that the points between, cold in memory for a long line, are not read.
+// The column of the points from `first` on, up to the first point in another
+// column or `end`, picking the same lowest and highest as a scan that moves
+// only on a strictly lower or higher y. Memory is read forward only, as the
+// hardware prefetches it: the points up to the first block boundary, whole
+// blocks while the next block's first x is still in the column (a point's
+// column never decreases with its x, so such a block lies in it whole), then
+// the points of the block the column ends in, where the next column goes on.
 template <class ColumnOf>
-std::size_t end_of_column(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
-                          std::size_t past, const ColumnOf &column_of) {
+Column next_column(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first, std::size_t end,
+                   const ColumnOf &column_of) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
     const int column = column_of(points[first].x());
-    // The blocks starting after `first` and before `past`, and the first of them outside the column.
-    const std::size_t next_block = first / block_size + 1;
-    const std::size_t past_block = (past - 1) / block_size + 1;
-    const std::size_t outside_block =
-        next_block < past_block
-            ? first_outside(next_block, past_block,
-                            [&](std::size_t block) { return column_of(blocks.first_x(block)) == column; })
-            : past_block;
-    const std::size_t from = outside_block > next_block ? (outside_block - 1) * block_size : first + 1;
-    const std::size_t to = std::min(past, outside_block * block_size);
-    return first_outside(from, to, [&](std::size_t index) { return column_of(points[index].x()) == column; });
-}
-
-// The column of points [first, past), picking the same lowest and highest as
-// a scan from first to last that moves only on a strictly lower or higher y.
-Column column_between(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
-                      std::size_t past) {
-    Column column{first, first, first, past - 1};
+    Column kept{first, first, first, first};
     double lowest_y = points[first].y();
     double highest_y = lowest_y;
     const auto take = [&](std::size_t lowest, double low, std::size_t highest, double high) {
         if (low < lowest_y) {
-            column.lowest = lowest;
+            kept.lowest = lowest;
             lowest_y = low;
         }
         if (high > highest_y) {
-            column.highest = highest;
+            kept.highest = highest;
             highest_y = high;
         }
     };
-    const auto take_point = [&](std::size_t index) {
-        const double y = points[index].y();
-        take(index, y, index, y);
-    };
-
-    constexpr std::size_t block_size = BlockExtremes::block_size;
     std::size_t at = first + 1;
-    const std::size_t first_boundary = std::min(past, (at + block_size - 1) / block_size * block_size);
-    for (; at < first_boundary; ++at) take_point(at);
-    for (; at + block_size <= past; at += block_size) {
-        const BlockExtremes::Block &block = blocks.block(at / block_size);
-        take(block.lowest, block.lowest_y, block.highest, block.highest_y);
+    // The points before `to` while they are in the column; false where it ended.
+    const auto scan = [&](std::size_t to) {
+        for (; at < to; ++at) {
+            const QPointF &point = points[at];
+            if (column_of(point.x()) != column) return false;
+            take(at, point.y(), at, point.y());
+        }
+        return true;
+    };
+    if (scan(std::min(end, (at + block_size - 1) / block_size * block_size))) {
+        for (; at + block_size < end && column_of(blocks.first_x(at / block_size + 1)) == column; at += block_size) {
+            const BlockExtremes::Block &block = blocks.block(at / block_size);
+            take(block.lowest, block.lowest_y, block.highest, block.highest_y);
+        }
+        scan(end);
     }
-    for (; at < past; ++at) take_point(at);
-    return column;
+    kept.last = at - 1;
+    return kept;
+}
+
+// Asks for the points of the block holding point `index`, without waiting for them.
+void prefetch_block(std::span<const QPointF> points, std::size_t index) {
+    constexpr std::size_t block_size = BlockExtremes::block_size;
+    constexpr std::size_t per_cache_line = 64 / sizeof(QPointF);
+    const std::size_t block = index / block_size * block_size;
+    for (std::size_t at = block; at < std::min(points.size(), block + block_size); at += per_cache_line)
+        __builtin_prefetch(&points[at]);
 }
 
 }  // namespace
@@ -123,12 +102,24 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const Bl
         return static_cast<int>(std::clamp((x - left) * columns_per_x, 0.0, columns - 1.0));
     };
 
-    kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(end - begin), 4 * qsizetype{columns}));
+    // Right after a long run the points are cold in memory, and what costs is
+    // waiting for them, not comparing. So while one column is read, the
+    // memory the next needs most is fetched: the block it likely ends in,
+    // as far on as this column ended. Each column's lowest and highest lie
+    // anywhere in it; they are fetched as soon as known and copied when all
+    // columns are, their waits overlapping instead of adding up.
+    std::vector<Column> found;
+    found.reserve(std::min(end - begin, static_cast<std::size_t>(columns)));
     for (std::size_t first = begin; first < end;) {
-        const std::size_t past = end_of_column(points, blocks, first, end, column_of);
-        keep(column_between(points, blocks, first, past), points, kept);
-        first = past;
+        const Column column = next_column(points, blocks, first, end, column_of);
+        found.push_back(column);
+        __builtin_prefetch(&points[column.lowest]);
+        __builtin_prefetch(&points[column.highest]);
+        prefetch_block(points, std::min(end - 1, 2 * (column.last + 1) - first));
+        first = column.last + 1;
     }
+    kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(end - begin), 4 * qsizetype{columns}));
+    for (const Column &column : found) keep(column, points, kept);
     return kept;
 }
 

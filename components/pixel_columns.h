@@ -55,10 +55,9 @@ private:
 // Points must come in ascending x; columns below 1 count as 1.
 // Ex: {(0,1) (1,5) (2,-3) (3,2) (4,0)} in 1 column -> {(0,1) (1,5) (2,-3) (4,0)}
 //
-// `blocks` must be those of exactly `points`, in order. Each column costs a
-// search for its end among the blocks' first x and then among one block's
-// points, at most 2 * block_size points at its ends and one visit per whole
-// block between: two million points in 640 columns take ~100 000 visits, not
+// `blocks` must be those of exactly `points`, in order. Each column costs at
+// most 2 * block_size points at its ends and one visit per whole block
+// between: two million points in 640 columns take ~100 000 visits, not
 // 2 000 000, and read about one block of points per column.
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns);
 
