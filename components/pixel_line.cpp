@@ -44,8 +44,21 @@ public:
         const int step_y = y0 < y1 ? 1 : -1;
         int error = dx + dy;
         for (;;) {
+            // The last column's rows run straight to the end.
+            if (x0 == x1) {
+                light(x0, y0);
+                light(x0, y1);
+                return;
+            }
+            // Steps that move only y, as many as come before x moves, taken
+            // at once: a steep segment lights a column by its two ends.
+            if (2 * error < dy) {
+                const int steps = (dy - 2 * error + 2 * dx - 1) / (2 * dx);
+                light(x0, y0);
+                y0 += steps * step_y;
+                error += steps * dx;
+            }
             light(x0, y0);
-            if (x0 == x1 && y0 == y1) return;
             const int twice = 2 * error;
             if (twice >= dy) {
                 error += dy;

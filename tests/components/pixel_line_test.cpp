@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -66,6 +67,33 @@ int farthest(const Pixels &a, const Pixels &b) {
     return std::max(one_way(a, b), one_way(b, a));
 }
 
+// A segment between pixel centres walked one pixel per step as Bresenham's
+// algorithm walks it; each column lit from its top to its bottom step.
+Pixels walked(QPoint from, QPoint to) {
+    std::map<int, std::pair<int, int>> rows;
+    const int dx = std::abs(to.x() - from.x());
+    const int dy = -std::abs(to.y() - from.y());
+    int error = dx + dy;
+    for (QPoint at = from;;) {
+        auto [top, bottom] = rows.try_emplace(at.x(), at.y(), at.y()).first->second;
+        rows[at.x()] = {std::min(top, at.y()), std::max(bottom, at.y())};
+        if (at == to) break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            at.rx() += from.x() < to.x() ? 1 : -1;
+        }
+        if (twice <= dx) {
+            error += dx;
+            at.ry() += from.y() < to.y() ? 1 : -1;
+        }
+    }
+    Pixels pixels;
+    for (const auto &[x, run] : rows)
+        for (int y = run.first; y <= run.second; ++y) pixels.insert({x, y});
+    return pixels;
+}
+
 Points zigzag() {
     Points points;
     for (int i = 0; i < 60; ++i) {
@@ -87,6 +115,7 @@ private slots:
     void draws_the_pixels_qt_draws();
     void lies_within_a_pixel_of_qts_line_data();
     void lies_within_a_pixel_of_qts_line();
+    void a_segment_lights_each_column_as_a_step_by_step_walk_does();
     void a_point_not_finite_breaks_the_line();
     void a_thick_line_is_the_thin_one_grown_right_and_down();
     void points_far_off_the_picture_light_only_its_pixels();
@@ -122,6 +151,21 @@ void PixelLineTest::lies_within_a_pixel_of_qts_line() {
     const Pixels theirs = qts(points);
     QVERIFY(farthest(mine, theirs) <= 1);
     QVERIFY(std::abs(static_cast<int>(mine.size()) - static_cast<int>(theirs.size())) <= static_cast<int>(theirs.size()) / 10);
+}
+
+// Runs of steps along one column are taken at once; they must end where the walk's do.
+void PixelLineTest::a_segment_lights_each_column_as_a_step_by_step_walk_does() {
+    const auto centre = [](QPoint pixel) { return QPointF(pixel) + QPointF(0.5, 0.5); };
+    for (const QPoint from : {QPoint(16, 16), QPoint(0, 0), QPoint(31, 5)})
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y) {
+                const QPoint to(x, y);
+                QCOMPARE(ours({centre(from), centre(to)}, {32, 32}), walked(from, to));
+            }
+    // Long and steep, as a reduced line's columns are.
+    for (const auto &[from, to] : {std::pair{QPoint(1, 0), QPoint(4, 250)}, std::pair{QPoint(6, 255), QPoint(0, 3)},
+                                   std::pair{QPoint(2, 7), QPoint(3, 200)}})
+        QCOMPARE(ours({centre(from), centre(to)}, {8, 256}), walked(from, to));
 }
 
 void PixelLineTest::a_point_not_finite_breaks_the_line() {
