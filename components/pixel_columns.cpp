@@ -7,7 +7,7 @@
 
 void BlockExtremes::clear() {
     blocks_.clear();
-    first_x_.clear();
+    groups_.clear();
     count_ = 0;
 }
 
@@ -32,13 +32,15 @@ void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> 
 // column or `end`, picking the same lowest and highest as a scan that moves
 // only on a strictly lower or higher y. Memory is read forward only, as the
 // hardware prefetches it: the points up to the first block boundary, whole
-// blocks while the next block's first x is still in the column (a point's
-// column never decreases with its x, so such a block lies in it whole), then
-// the points of the block the column ends in, where the next column goes on.
+// blocks up to the first group boundary, whole groups, whole blocks again,
+// then the points of the block the column ends in, where the next column goes
+// on. A block or group is whole in the column while the next one's first x
+// still is: a point's column never decreases with its x.
 template <class ColumnOf>
 Column next_column(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first, std::size_t end,
                    const ColumnOf &column_of) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
+    constexpr std::size_t group_size = BlockExtremes::group_size;
     const int column = column_of(points[first].x());
     Column kept{first, first, first, first};
     double lowest_y = points[first].y();
@@ -63,11 +65,20 @@ Column next_column(std::span<const QPointF> points, const BlockExtremes &blocks,
         }
         return true;
     };
+    // A block or group lies whole in the column if the next one starts in it.
+    const auto starts_in_column = [&](const BlockExtremes::Extremes &next) { return column_of(next.first_x) == column; };
+    const auto take_whole = [&](const BlockExtremes::Extremes &whole) {
+        take(whole.lowest, whole.lowest_y, whole.highest, whole.highest_y);
+    };
     if (scan(std::min(end, (at + block_size - 1) / block_size * block_size))) {
-        for (; at + block_size < end && column_of(blocks.first_x(at / block_size + 1)) == column; at += block_size) {
-            const BlockExtremes::Block &block = blocks.block(at / block_size);
-            take(block.lowest, block.lowest_y, block.highest, block.highest_y);
-        }
+        for (; at % group_size != 0 && at + block_size < end && starts_in_column(blocks.block(at / block_size + 1));
+             at += block_size)
+            take_whole(blocks.block(at / block_size));
+        for (; at % group_size == 0 && at + group_size < end && starts_in_column(blocks.group(at / group_size + 1));
+             at += group_size)
+            take_whole(blocks.group(at / group_size));
+        for (; at + block_size < end && starts_in_column(blocks.block(at / block_size + 1)); at += block_size)
+            take_whole(blocks.block(at / block_size));
         scan(end);
     }
     kept.last = at - 1;

@@ -9,22 +9,25 @@
 #include <vector>
 
 // The lowest and highest y of each block of `block_size` consecutive points,
-// and its first point's x, kept as points are added (amortised O(1) each).
-// They exist so that a pixel column holding thousands of points is found and
-// searched block by block, not point by point: the blocks' 40 bytes for 64
-// points stay in the cache where the points themselves would not.
+// and of each group of `group_size`, with their first point's x, kept as
+// points are added (amortised O(1) each). They exist so that a pixel column
+// holding thousands of points is read by whole groups and blocks, not point
+// by point: a few kilobytes, where its points take tens of kilobytes that
+// are cold in memory after a long run.
 // Of equal values a block keeps the first; a NaN is never a block's lowest or
 // highest unless the whole block is NaN, as a plain scan would never pick one.
 class BlockExtremes {
 public:
     // A column is scanned point by point only up to its first and from its
-    // last block boundary: at most 2 * 63 points, plus one visit per whole
-    // block. For two million points in a few hundred to a few thousand
-    // columns both terms stay in the hundreds per column; of 32 to 256, 64
-    // reduced fastest.
+    // last block boundary: at most 2 * 63 points, plus its whole blocks up to
+    // and from its first and last group boundary, and its whole groups. For
+    // two million points in a few hundred to a few thousand columns every
+    // term stays in the tens per column; of 32 to 256, 64 reduced fastest.
     static constexpr std::size_t block_size = 64;
+    static constexpr std::size_t group_size = 8 * block_size;
 
-    struct Block {
+    struct Extremes {
+        double first_x;
         std::size_t lowest;  // index among all values added
         double lowest_y;
         std::size_t highest;
@@ -35,12 +38,17 @@ public:
     void add(QPointF point);  // inline: points come by the million
     std::size_t count() const { return count_; }
     // Block `index` holds points [index * block_size, (index + 1) * block_size).
-    const Block &block(std::size_t index) const { return blocks_[index]; }
-    double first_x(std::size_t index) const { return first_x_[index]; }
+    const Extremes &block(std::size_t index) const { return blocks_[index]; }
+    // Group `index` holds points [index * group_size, (index + 1) * group_size);
+    // it is whole once a point after it has been added.
+    const Extremes &group(std::size_t index) const { return groups_[index]; }
 
 private:
-    std::vector<Block> blocks_;
-    std::vector<double> first_x_;  // apart from the extremes: searched alone, densely
+    // `into` takes the lowest and highest of a later part of its points.
+    static void merge(Extremes &into, std::size_t lowest, double lowest_y, std::size_t highest, double highest_y);
+
+    std::vector<Extremes> blocks_;
+    std::vector<Extremes> groups_;
     std::size_t count_ = 0;
 };
 
@@ -77,22 +85,31 @@ std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExt
 // to build those first, so O(points).
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns);
 
+inline void BlockExtremes::merge(Extremes &into, std::size_t lowest, double lowest_y, std::size_t highest,
+                                 double highest_y) {
+    // A NaN that came first gives way to the first number after it.
+    if (lowest_y < into.lowest_y || std::isnan(into.lowest_y)) {
+        into.lowest = lowest;
+        into.lowest_y = lowest_y;
+    }
+    if (highest_y > into.highest_y || std::isnan(into.highest_y)) {
+        into.highest = highest;
+        into.highest_y = highest_y;
+    }
+}
+
 inline void BlockExtremes::add(QPointF point) {
     const std::size_t index = count_++;
     const double y = point.y();
     if (index % block_size == 0) {
-        blocks_.push_back({index, y, index, y});
-        first_x_.push_back(point.x());
+        // The block before is whole: its group takes it.
+        if (index > 0) {
+            const Extremes &last = blocks_.back();
+            merge(groups_.back(), last.lowest, last.lowest_y, last.highest, last.highest_y);
+        }
+        if (index % group_size == 0) groups_.push_back({point.x(), index, y, index, y});
+        blocks_.push_back({point.x(), index, y, index, y});
         return;
     }
-    Block &block = blocks_.back();
-    // A NaN that opened the block gives way to the first number after it.
-    if (y < block.lowest_y || std::isnan(block.lowest_y)) {
-        block.lowest = index;
-        block.lowest_y = y;
-    }
-    if (y > block.highest_y || std::isnan(block.highest_y)) {
-        block.highest = index;
-        block.highest_y = y;
-    }
+    merge(blocks_.back(), index, y, index, y);
 }

@@ -233,7 +233,8 @@ void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks() {
 
 void LineChartTest::the_chart_draws_the_plain_reduction_of_its_points_also_after_a_refill() {
     TChart chart;
-    chart.resize(800, 500);
+    // Narrow, so that columns of both fills hold whole groups of blocks.
+    chart.resize(240, 300);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     TLineSeries *series = chart.Series();
