@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "components/tapplication.h"
 #include "components/tchart.h"
@@ -116,6 +117,18 @@ BENCHMARK_CAPTURE(scroll_to_row, second, 2)->Unit(benchmark::kMicrosecond);
 // setTopRow stops where the last row is at the bottom of the view.
 BENCHMARK_CAPTURE(scroll_to_row, last_of_largest, 2147481637)->Unit(benchmark::kMicrosecond);
 
+// A chart is drawn after a run, which has just filled the caches with its own
+// data. So every timed draw below starts from caches holding none of the
+// chart's or Qt's: otherwise a long line's refill would leave its draw cold
+// and a short line's warm, and the comparison would measure the refill.
+// Writing more than the caches hold (ordinary stores; memset would bypass the
+// caches) leaves them in the same state whatever came before.
+void evict_caches() {
+    static std::vector<std::uint64_t> other_data(std::size_t{64} << 20 >> 3);
+    for (std::uint64_t &word : other_data) word += 1;
+    benchmark::ClobberMemory();
+}
+
 // The chart redrawn from scratch: its points reduced to pixel columns, handed
 // to the chart and painted. Refilling the series is left out of the time.
 void draw_chart(benchmark::State &state) {
@@ -128,6 +141,7 @@ void draw_chart(benchmark::State &state) {
         // A rising, wavering line, so that every pixel column has a real low and high.
         for (int i = 0; i < count; ++i)
             form->Series1->AddXY(2012.0 + i, static_cast<double>(i) * (1.5 + std::sin(i * 0.01)));
+        evict_caches();
         state.ResumeTiming();
         chart->Redraw();
         QApplication::processEvents();
@@ -157,13 +171,13 @@ void redraw_chart(benchmark::State &state, Redraw kind) {
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        if (kind == Redraw::first) {
-            state.PauseTiming();
-            fill();
-            state.ResumeTiming();
-        } else if (kind == Redraw::after_resize) {
+        state.PauseTiming();
+        if (kind == Redraw::first) fill();
+        evict_caches();
+        state.ResumeTiming();
+        if (kind == Redraw::after_resize) {
             chart->resize(size + (flip ? QSize(80, 40) : QSize()));
-        } else {
+        } else if (kind == Redraw::after_log_toggle) {
             chart->setLogarithmic(flip);
         }
         chart->Redraw();
