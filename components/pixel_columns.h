@@ -14,8 +14,8 @@
 // holding thousands of points is read by whole groups and blocks, not point
 // by point: a few kilobytes, where its points take tens of kilobytes that
 // are cold in memory after a long run.
-// Of equal values a block keeps the first; a NaN is never a block's lowest or
-// highest unless the whole block is NaN, as a plain scan would never pick one.
+// Of equal values a block or group keeps the first; a NaN is never its lowest
+// or highest unless all of it is NaN, as a plain scan would never pick one.
 class BlockExtremes {
 public:
     // A column is scanned point by point only up to its first and from its
@@ -64,9 +64,9 @@ private:
 // Ex: {(0,1) (1,5) (2,-3) (3,2) (4,0)} in 1 column -> {(0,1) (1,5) (2,-3) (4,0)}
 //
 // `blocks` must be those of exactly `points`, in order. Each column costs at
-// most 2 * block_size points at its ends and one visit per whole block
-// between: two million points in 640 columns take ~100 000 visits, not
-// 2 000 000, and read about one block of points per column.
+// most 2 * block_size points at its ends and one visit per whole block or
+// group between: two million points in 640 columns take about 50 000 visits,
+// not 2 000 000, and read about one block of points per column.
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns);
 
 // The same for points [begin, end) of `points` (blocks of all of them).
