@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 void BlockExtremes::clear() {
     blocks_.clear();
@@ -13,85 +12,121 @@ void BlockExtremes::clear() {
 
 namespace {
 
-// Indexes into the points of one column's kept points.
-struct Column {
-    std::size_t first;
-    std::size_t lowest;
-    std::size_t highest;
-    std::size_t last;
-};
+using Extremes = BlockExtremes::Extremes;
 
-void keep(const Column &column, std::span<const QPointF> points, QList<QPointF> &kept) {
-    std::array<std::size_t, 4> indexes{column.first, column.lowest, column.highest, column.last};
-    std::sort(indexes.begin(), indexes.end());
-    const auto end = std::unique(indexes.begin(), indexes.end());
-    for (auto index = indexes.begin(); index != end; ++index) kept.append(points[*index]);
+// Asks for the memory at `address` without waiting for it. GCC deems a
+// function that does nothing but prefetch to have no effect and drops calls
+// to it; the empty volatile asm is an effect it cannot see through.
+void prefetch(const void *address) {
+    __builtin_prefetch(address);
+    asm volatile("" : : "r"(address));
 }
 
-// The column of the points from `first` on, up to the first point in another
-// column or `end`, picking the same lowest and highest as a scan that moves
-// only on a strictly lower or higher y. Memory is read forward only, as the
-// hardware prefetches it: the points up to the first block boundary, whole
-// blocks up to the first group boundary, whole groups, whole blocks again,
-// then the points of the block the column ends in, where the next column goes
-// on. A block or group is whole in the column while the next one's first x
-// still is: a point's column never decreases with its x.
+// One past the last point in the column of point `first`, found from `guess`,
+// where it likely ends, outwards by doubling steps and then by halving: with
+// evenly spaced x the guess is off by a point at most, so a point or two are read.
 template <class ColumnOf>
-Column next_column(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first, std::size_t end,
-                   const ColumnOf &column_of) {
+std::size_t column_end(std::span<const QPointF> points, std::size_t first, std::size_t end, std::size_t guess,
+                       const ColumnOf &column_of) {
+    const int column = column_of(points[first].x());
+    const auto in_column = [&](std::size_t index) { return column_of(points[index].x()) == column; };
+    // Point `in` is in the column, point `out` is not or is `end`.
+    std::size_t in = first;
+    std::size_t out = end;
+    guess = std::clamp(guess, first + 1, end);
+    if (guess < end && in_column(guess)) {
+        in = guess;
+        for (std::size_t step = 1; step < out - in; step *= 2) {
+            if (!in_column(in + step)) {
+                out = in + step;
+                break;
+            }
+            in += step;
+        }
+    } else {
+        out = guess;
+        for (std::size_t step = 1; step < out - in; step *= 2) {
+            if (in_column(out - step)) {
+                in = out - step;
+                break;
+            }
+            out -= step;
+        }
+    }
+    while (out - in > 1) {
+        const std::size_t middle = in + (out - in) / 2;
+        (in_column(middle) ? in : out) = middle;
+    }
+    return out;
+}
+
+// Visits points [first, stop) by the fewest pieces: point by point up to the
+// first block boundary and from the last, by whole blocks up to the first
+// group boundary and from the last, by whole groups between; in order.
+template <class Point, class Block, class Group>
+void visit(std::size_t first, std::size_t stop, const Point &point, const Block &block, const Group &group) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
     constexpr std::size_t group_size = BlockExtremes::group_size;
-    const int column = column_of(points[first].x());
-    Column kept{first, first, first, first};
-    double lowest_y = points[first].y();
-    double highest_y = lowest_y;
-    const auto take = [&](std::size_t lowest, double low, std::size_t highest, double high) {
-        if (low < lowest_y) {
-            kept.lowest = lowest;
-            lowest_y = low;
-        }
-        if (high > highest_y) {
-            kept.highest = highest;
-            highest_y = high;
-        }
-    };
-    std::size_t at = first + 1;
-    // The points before `to` while they are in the column; false where it ended.
-    const auto scan = [&](std::size_t to) {
-        for (; at < to; ++at) {
-            const QPointF &point = points[at];
-            if (column_of(point.x()) != column) return false;
-            take(at, point.y(), at, point.y());
-        }
-        return true;
-    };
-    // A block or group lies whole in the column if the next one starts in it.
-    const auto starts_in_column = [&](const BlockExtremes::Extremes &next) { return column_of(next.first_x) == column; };
-    const auto take_whole = [&](const BlockExtremes::Extremes &whole) {
-        take(whole.lowest, whole.lowest_y, whole.highest, whole.highest_y);
-    };
-    if (scan(std::min(end, (at + block_size - 1) / block_size * block_size))) {
-        for (; at % group_size != 0 && at + block_size < end && starts_in_column(blocks.block(at / block_size + 1));
-             at += block_size)
-            take_whole(blocks.block(at / block_size));
-        for (; at % group_size == 0 && at + group_size < end && starts_in_column(blocks.group(at / group_size + 1));
-             at += group_size)
-            take_whole(blocks.group(at / group_size));
-        for (; at + block_size < end && starts_in_column(blocks.block(at / block_size + 1)); at += block_size)
-            take_whole(blocks.block(at / block_size));
-        scan(end);
-    }
-    kept.last = at - 1;
-    return kept;
+    std::size_t at = first;
+    for (; at < stop && at % block_size != 0; ++at) point(at);
+    for (; at % group_size != 0 && at + block_size <= stop; at += block_size) block(at / block_size);
+    for (; at + group_size <= stop; at += group_size) group(at / group_size);
+    for (; at + block_size <= stop; at += block_size) block(at / block_size);
+    for (; at < stop; ++at) point(at);
 }
 
-// Asks for the points of the block holding point `index`, without waiting for them.
-void prefetch_block(std::span<const QPointF> points, std::size_t index) {
+// The lowest and highest of points [first, stop), as a scan that moves only on
+// a strictly lower or higher y would pick them.
+Extremes extremes_of(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
+                     std::size_t stop) {
+    Extremes found{first, points[first], first, points[first]};
+    const auto take = [&](const Extremes &later) {
+        if (later.lowest_point.y() < found.lowest_point.y()) {
+            found.lowest = later.lowest;
+            found.lowest_point = later.lowest_point;
+        }
+        if (later.highest_point.y() > found.highest_point.y()) {
+            found.highest = later.highest;
+            found.highest_point = later.highest_point;
+        }
+    };
+    visit(
+        first + 1, stop, [&](std::size_t index) { take({index, points[index], index, points[index]}); },
+        [&](std::size_t block) { take(blocks.block(block)); }, [&](std::size_t group) { take(blocks.group(group)); });
+    return found;
+}
+
+// Asks, without waiting, for what the column of points [first, stop) will
+// read: its whole blocks and groups, and the block of points where its end is
+// looked for and its last points are. Its first points are where the column
+// before ended, read already.
+void prefetch_column(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
+                     std::size_t stop) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
     constexpr std::size_t per_cache_line = 64 / sizeof(QPointF);
-    const std::size_t block = index / block_size * block_size;
-    for (std::size_t at = block; at < std::min(points.size(), block + block_size); at += per_cache_line)
-        __builtin_prefetch(&points[at]);
+    visit(
+        first, stop, [](std::size_t) {}, [&](std::size_t block) { prefetch(&blocks.block(block)); },
+        [&](std::size_t group) { prefetch(&blocks.group(group)); });
+    const std::size_t end_block = std::min(stop, points.size() - 1) / block_size * block_size;
+    for (std::size_t at = end_block; at < std::min(points.size(), end_block + block_size); at += per_cache_line)
+        prefetch(&points[at]);
+}
+
+// The first, lowest, highest and last of points [first, stop), in their order, each once.
+void keep(std::span<const QPointF> points, std::size_t first, std::size_t stop, const Extremes &extremes,
+          QList<QPointF> &kept) {
+    struct Kept {
+        std::size_t index;
+        QPointF point;
+    };
+    std::array<Kept, 4> four{{{first, points[first]},
+                              {extremes.lowest, extremes.lowest_point},
+                              {extremes.highest, extremes.highest_point},
+                              {stop - 1, points[stop - 1]}}};
+    std::sort(four.begin(), four.end(), [](const Kept &a, const Kept &b) { return a.index < b.index; });
+    const auto end =
+        std::unique(four.begin(), four.end(), [](const Kept &a, const Kept &b) { return a.index == b.index; });
+    for (auto one = four.begin(); one != end; ++one) kept.append(one->point);
 }
 
 }  // namespace
@@ -112,25 +147,21 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const Bl
     const auto column_of = [&](double x) {
         return static_cast<int>(std::clamp((x - left) * columns_per_x, 0.0, columns - 1.0));
     };
-
-    // Right after a long run the points are cold in memory, and what costs is
-    // waiting for them, not comparing. So while one column is read, the
-    // memory the next needs most is fetched: the block it likely ends in,
-    // as far on as this column ended. Each column's lowest and highest lie
-    // anywhere in it; they are fetched as soon as known and copied when all
-    // columns are, their waits overlapping instead of adding up.
-    std::vector<Column> found;
-    found.reserve(std::min(end - begin, static_cast<std::size_t>(columns)));
-    for (std::size_t first = begin; first < end;) {
-        const Column column = next_column(points, blocks, first, end, column_of);
-        found.push_back(column);
-        __builtin_prefetch(&points[column.lowest]);
-        __builtin_prefetch(&points[column.highest]);
-        prefetch_block(points, std::min(end - 1, 2 * (column.last + 1) - first));
-        first = column.last + 1;
-    }
     kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(end - begin), 4 * qsizetype{columns}));
-    for (const Column &column : found) keep(column, points, kept);
+    // Right after a long run the points are cold in memory, and what costs is
+    // waiting for them, not comparing. A column likely holds as many points
+    // as the one before, so while one column is read, what the one after the
+    // next will likely read is fetched: one column ahead is too late.
+    std::size_t length = (end - begin) / static_cast<std::size_t>(columns);
+    for (std::size_t first = begin; first < end;) {
+        const std::size_t stop = column_end(points, first, end, first + length, column_of);
+        length = stop - first;
+        // Short columns share cache lines, which the hardware fetches ahead by itself.
+        if (length >= BlockExtremes::block_size)
+            prefetch_column(points, blocks, std::min(end, stop + length), std::min(end, stop + 2 * length));
+        keep(points, first, stop, extremes_of(points, blocks, first, stop), kept);
+        first = stop;
+    }
     return kept;
 }
 
@@ -140,7 +171,7 @@ std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExt
     std::size_t at = begin;
     while (at < end) {
         // A whole block above 0 is passed by its lowest; NaN is never a block's lowest unless all of it is NaN.
-        if (at % block_size == 0 && at + block_size <= end && blocks.block(at / block_size).lowest_y > 0) {
+        if (at % block_size == 0 && at + block_size <= end && blocks.block(at / block_size).lowest_point.y() > 0) {
             at += block_size;
             continue;
         }

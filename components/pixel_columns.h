@@ -8,12 +8,13 @@
 #include <span>
 #include <vector>
 
-// The lowest and highest y of each block of `block_size` consecutive points,
-// and of each group of `group_size`, with their first point's x, kept as
-// points are added (amortised O(1) each). They exist so that a pixel column
-// holding thousands of points is read by whole groups and blocks, not point
-// by point: a few kilobytes, where its points take tens of kilobytes that
-// are cold in memory after a long run.
+// The lowest and highest point of each block of `block_size` consecutive
+// points, and of each group of `group_size`, kept as points are added
+// (amortised O(1) each). They exist so that a pixel column holding thousands
+// of points is read by whole groups and blocks, not point by point: a few
+// kilobytes, where its points take tens of kilobytes that are cold in memory
+// after a long run. Each keeps its points whole, so that drawing one reads no
+// point far from the column's ends.
 // Of equal values a block or group keeps the first; a NaN is never its lowest
 // or highest unless all of it is NaN, as a plain scan would never pick one.
 class BlockExtremes {
@@ -26,12 +27,12 @@ public:
     static constexpr std::size_t block_size = 64;
     static constexpr std::size_t group_size = 8 * block_size;
 
+    // Each point with its index among all points added.
     struct Extremes {
-        double first_x;
-        std::size_t lowest;  // index among all values added
-        double lowest_y;
+        std::size_t lowest;
+        QPointF lowest_point;
         std::size_t highest;
-        double highest_y;
+        QPointF highest_point;
     };
 
     void clear();
@@ -45,7 +46,7 @@ public:
 
 private:
     // `into` takes the lowest and highest of a later part of its points.
-    static void merge(Extremes &into, std::size_t lowest, double lowest_y, std::size_t highest, double highest_y);
+    static void merge(Extremes &into, const Extremes &later);
 
     std::vector<Extremes> blocks_;
     std::vector<Extremes> groups_;
@@ -63,10 +64,13 @@ private:
 // Points must come in ascending x; columns below 1 count as 1.
 // Ex: {(0,1) (1,5) (2,-3) (3,2) (4,0)} in 1 column -> {(0,1) (1,5) (2,-3) (4,0)}
 //
-// `blocks` must be those of exactly `points`, in order. Each column costs at
-// most 2 * block_size points at its ends and one visit per whole block or
-// group between: two million points in 640 columns take about 50 000 visits,
-// not 2 000 000, and read about one block of points per column.
+// `blocks` must be those of exactly `points`, in order. A column's end is
+// looked for as far on as the column before ended: a point or two are read
+// where x is evenly spaced, as years are, and a binary search finds it
+// otherwise. Its lowest and highest cost at most 2 * block_size points at its
+// ends and one visit per whole block or group between: two million points in
+// 640 columns take about 50 000 visits, not 2 000 000, and read about one
+// block of points per column.
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns);
 
 // The same for points [begin, end) of `points` (blocks of all of them).
@@ -85,31 +89,27 @@ std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExt
 // to build those first, so O(points).
 QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns);
 
-inline void BlockExtremes::merge(Extremes &into, std::size_t lowest, double lowest_y, std::size_t highest,
-                                 double highest_y) {
+inline void BlockExtremes::merge(Extremes &into, const Extremes &later) {
     // A NaN that came first gives way to the first number after it.
-    if (lowest_y < into.lowest_y || std::isnan(into.lowest_y)) {
-        into.lowest = lowest;
-        into.lowest_y = lowest_y;
+    if (later.lowest_point.y() < into.lowest_point.y() || std::isnan(into.lowest_point.y())) {
+        into.lowest = later.lowest;
+        into.lowest_point = later.lowest_point;
     }
-    if (highest_y > into.highest_y || std::isnan(into.highest_y)) {
-        into.highest = highest;
-        into.highest_y = highest_y;
+    if (later.highest_point.y() > into.highest_point.y() || std::isnan(into.highest_point.y())) {
+        into.highest = later.highest;
+        into.highest_point = later.highest_point;
     }
 }
 
 inline void BlockExtremes::add(QPointF point) {
     const std::size_t index = count_++;
-    const double y = point.y();
+    const Extremes alone{index, point, index, point};
     if (index % block_size == 0) {
         // The block before is whole: its group takes it.
-        if (index > 0) {
-            const Extremes &last = blocks_.back();
-            merge(groups_.back(), last.lowest, last.lowest_y, last.highest, last.highest_y);
-        }
-        if (index % group_size == 0) groups_.push_back({point.x(), index, y, index, y});
-        blocks_.push_back({point.x(), index, y, index, y});
+        if (index > 0) merge(groups_.back(), blocks_.back());
+        if (index % group_size == 0) groups_.push_back(alone);
+        blocks_.push_back(alone);
         return;
     }
-    merge(blocks_.back(), index, y, index, y);
+    merge(blocks_.back(), alone);
 }
