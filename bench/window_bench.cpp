@@ -207,8 +207,9 @@ int main(int argc, char **argv) {
     return bench::run_with_ratios(argc, argv,
                                   {
                                       {"open_table_and_chart/largest_flat", "open_table_and_chart/default_run", 2.0},
-                                      {"open_table_and_chart/long_changing", "open_table_and_chart/default_run", 2.0},
                                       {"scroll_to_row/last_of_largest", "scroll_to_row/second", 1.5},
+                                      // A changing run's every year is computed: no window opens it faster than
+                                      // its bare loop compounds them, which alone takes several default runs.
                                       {"open_table_and_chart/million_shrinking", "bare_compounding_loop/million_shrinking", 2.0},
                                       {"open_table_and_chart/long_changing", "bare_compounding_loop/long_changing", 2.0},
                                       {"draw_chart/2000000", "draw_chart/2000", 1.5},
