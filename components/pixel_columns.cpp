@@ -90,9 +90,10 @@ Extremes extremes_of(std::span<const QPointF> points, const BlockExtremes &block
             found.highest_point = later.highest_point;
         }
     };
-    visit(
-        first + 1, stop, [&](std::size_t index) { take({index, points[index], index, points[index]}); },
-        [&](std::size_t block) { take(blocks.block(block)); }, [&](std::size_t group) { take(blocks.group(group)); });
+    const auto take_point = [&](std::size_t index) { take({index, points[index], index, points[index]}); };
+    const auto take_block = [&](std::size_t block) { take(blocks.block(block)); };
+    const auto take_group = [&](std::size_t group) { take(blocks.group(group)); };
+    visit(first + 1, stop, take_point, take_block, take_group);
     return found;
 }
 
@@ -104,9 +105,10 @@ void prefetch_column(std::span<const QPointF> points, const BlockExtremes &block
                      std::size_t stop) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
     constexpr std::size_t per_cache_line = 64 / sizeof(QPointF);
-    visit(
-        first, stop, [](std::size_t) {}, [&](std::size_t block) { prefetch(&blocks.block(block)); },
-        [&](std::size_t group) { prefetch(&blocks.group(group)); });
+    const auto skip_point = [](std::size_t) {};
+    const auto fetch_block = [&](std::size_t block) { prefetch(&blocks.block(block)); };
+    const auto fetch_group = [&](std::size_t group) { prefetch(&blocks.group(group)); };
+    visit(first, stop, skip_point, fetch_block, fetch_group);
     const std::size_t end_block = std::min(stop, points.size() - 1) / block_size * block_size;
     for (std::size_t at = end_block; at < std::min(points.size(), end_block + block_size); at += per_cache_line)
         prefetch(&points[at]);

@@ -13,8 +13,8 @@
 // (amortised O(1) each). They exist so that a pixel column holding thousands
 // of points is read by whole groups and blocks, not point by point: a few
 // kilobytes, where its points take tens of kilobytes that are cold in memory
-// after a long run. Each keeps its points whole, so that drawing one reads no
-// point far from the column's ends.
+// after a long run. They keep those points whole, x and y, so that reducing a
+// column reads no point away from its two ends.
 // Of equal values a block or group keeps the first; a NaN is never its lowest
 // or highest unless all of it is NaN, as a plain scan would never pick one.
 class BlockExtremes {
@@ -66,8 +66,8 @@ private:
 //
 // `blocks` must be those of exactly `points`, in order. A column's end is
 // looked for as far on as the column before ended: a point or two are read
-// where x is evenly spaced, as years are, and a binary search finds it
-// otherwise. Its lowest and highest cost at most 2 * block_size points at its
+// where x is evenly spaced, as years are; otherwise a search outwards from
+// there finds it. Its lowest and highest cost at most 2 * block_size points at its
 // ends and one visit per whole block or group between: two million points in
 // 640 columns take about 50 000 visits, not 2 000 000, and read about one
 // block of points per column.
