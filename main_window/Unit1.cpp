@@ -57,7 +57,11 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() { Button1Click(); }
 
 void TForm1::Edit1KeyPress(char32_t &Key) {
-    if (!(is_digit(Key) || Key == backspace || Key == U',')) Key = 0;
+    // The decimal key types the separator the sum is read with: under a comma
+    // locale the comma alone, elsewhere the locale's own, which a typed comma becomes.
+    const auto separator = static_cast<char32_t>(qstring_of(separator_.text()).toUcs4().value(0, U','));
+    if (Key == U',') Key = separator;
+    if (!(is_digit(Key) || Key == backspace || Key == separator)) Key = 0;
 }
 
 void TForm1::Edit2KeyPress(char32_t &Key) {

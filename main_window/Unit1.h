@@ -32,7 +32,8 @@ public:
     TLineSeries *const Series1;
 
 public slots:
-    // Key filter of the start sum and the two percent fields: digits, Backspace and the comma.
+    // Key filter of the start sum and the two percent fields: digits, Backspace
+    // and the decimal separator (the comma, or a comma typed where the locale's is another).
     void Edit1KeyPress(char32_t &Key);
     // Key filter of the years field: digits and Backspace.
     void Edit2KeyPress(char32_t &Key);

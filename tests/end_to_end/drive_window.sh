@@ -93,6 +93,18 @@ check "the fields keep their texts" "2000 100 1 5,5 0" \
 check "the table was sized for 2000 years" "2002" "$(state StringGrid1.RowCount)"
 check "rows after the overflow stay empty" "$(printf '\t')" "$(state StringGrid1.row2001)"
 
+echo "== a decimal start sum under a full-stop locale, typed with either key"
+for typed in "100,5" "100.5"; do
+  LC_ALL=C.UTF-8 start
+  edit1; replace_text "$typed"
+  edit2; replace_text 3
+  calculate
+  status=0; quit || status=$?
+  check "exit status after $typed" 0 "$status"
+  check "$typed is typed as the locale's decimal" "100.5" "$(state Edit1)"
+  check "$typed gives the base row" "$(printf '2011\t100.50')" "$(state StringGrid1.row1)"
+done
+
 echo "== the whole window by keyboard alone: Tab, digits, Space"
 start
 xdotool windowfocus --sync "$window"
