@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "components/save_file.h"
 #include "components/tapplication.h"
 #include "messages/run_messages.h"
 #include "table_file/table_writer.h"
@@ -255,11 +256,10 @@ void TStringGrid::CopyToClipboard() {
 
 bool TStringGrid::SaveToFile(const QString &path) {
     QSaveFile file(path);
-    const auto refuse = [&path, &file] {
-        return MessageError(
-            QStringLiteral("Не удалось сохранить таблицу в «%1»: %2").arg(path, file.errorString()).toStdString());
+    const auto refuse = [&path](const QString &reason) {
+        return MessageError(QStringLiteral("Не удалось сохранить таблицу в «%1»: %2").arg(path, reason).toStdString());
     };
-    if (!file.open(QIODevice::WriteOnly)) throw refuse();
+    if (!file.open(QIODevice::WriteOnly)) throw refuse(file.errorString());
 
     table_file::TableWriter writer(table_file::format_for_file_name(path.toStdString()), csv_separator_,
                                    [&file](std::string_view piece) {
@@ -286,11 +286,11 @@ bool TStringGrid::SaveToFile(const QString &path) {
         }
     }
     if (!writer.finish()) {
-        const MessageError error = refuse();
+        const MessageError error = refuse(file.errorString());
         file.cancelWriting();
         throw error;
     }
-    if (!file.commit()) throw refuse();
+    if (const std::optional<QString> reason = commit_whole_file(file)) throw refuse(*reason);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "component_test.h"
+#include "full_file_system.h"
 #include "components/tstringgrid.h"
 #include "table_file/table_writer.h"
 
@@ -75,6 +76,8 @@ private slots:
     void saving_writes_every_row_in_the_format_the_name_asks_for();
     void a_cancelled_save_leaves_the_old_file_and_nothing_else();
     void a_save_into_a_read_only_folder_is_reported_and_leaves_nothing();
+    void a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file_data();
+    void a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file();
 
 private:
     TStringGrid *grid_ = nullptr;
@@ -257,6 +260,30 @@ void GridSelectionTest::a_save_into_a_read_only_folder_is_reported_and_leaves_no
     QVERIFY2(reader.reports[0].text.startsWith("Не удалось сохранить таблицу в «/proc/table.csv»: "),
              qPrintable(reader.reports[0].text));
     QVERIFY(!QFile::exists("/proc/table.csv"));
+}
+
+void GridSelectionTest::a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file_data() {
+    QTest::addColumn<qint64>("rows");
+    // A short table fails only at its last buffered write, when the save ends.
+    QTest::newRow("short, failing as it ends") << qint64{3};
+    QTest::newRow("long, failing while it writes") << qint64{10'000};
+}
+
+void GridSelectionTest::a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file() {
+    QFETCH(qint64, rows);
+    FullFileSystem disk(QStringLiteral("table.csv"), "old table\n");
+    SKIP_UNLESS_MOUNTED(disk);
+    fill(*grid_, rows);
+    const QString path = disk.path(QStringLiteral("table.csv"));
+    ReportReader reader;
+    QVERIFY(!TApplication::guard([&] { grid_->SaveToFile(path); }));
+    QCOMPARE(reader.reports.size(), 1);
+    const QString &report = reader.reports[0].text;
+    QVERIFY2(report.startsWith(QStringLiteral("Не удалось сохранить таблицу в «%1»: ").arg(path)) &&
+                 report.contains(QLatin1String("No space left on device")),
+             qPrintable(report));
+    QCOMPARE(disk.contents(QStringLiteral("table.csv")), "old table\n");
+    QCOMPARE(disk.files(), (QStringList{"filler", "table.csv"}));
 }
 
 COMPONENT_TEST_MAIN(GridSelectionTest)
