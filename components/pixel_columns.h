@@ -41,7 +41,7 @@ public:
     // Block `index` holds points [index * block_size, (index + 1) * block_size).
     const Extremes &block(std::size_t index) const { return blocks_[index]; }
     // Group `index` holds points [index * group_size, (index + 1) * group_size);
-    // it is whole once a point after it has been added.
+    // it is whole once its last point has been added.
     const Extremes &group(std::size_t index) const { return groups_[index]; }
 
 private:
@@ -105,11 +105,12 @@ inline void BlockExtremes::add(QPointF point) {
     const std::size_t index = count_++;
     const Extremes alone{index, point, index, point};
     if (index % block_size == 0) {
-        // The block before is whole: its group takes it.
-        if (index > 0) merge(groups_.back(), blocks_.back());
         if (index % group_size == 0) groups_.push_back(alone);
         blocks_.push_back(alone);
-        return;
+    } else {
+        merge(blocks_.back(), alone);
     }
-    merge(blocks_.back(), alone);
+    // A block is whole with its last point, and its group takes it then: a
+    // group is whole as soon as its last point is in, as a column reads it.
+    if (count_ % block_size == 0) merge(groups_.back(), blocks_.back());
 }

@@ -25,6 +25,7 @@
 #include "components/axis_ticks.h"
 #include "components/pixel_columns.h"
 #include "components/pixel_line.h"
+#include "components/save_file.h"
 #include "components/tapplication.h"
 #include "components/tlineseries.h"
 
@@ -378,6 +379,12 @@ void TChart::scheduleRedraw() {
 
 void TChart::invalidate() { series_->markStale(); }
 
+void TChart::seriesCleared() {
+    zoom_.reset();
+    unmark();
+    drawn_first_ = drawn_end_ = 0;
+}
+
 void TChart::plotAreaChanged() {
     if (series_->Count() > 0 && pixelColumns() != drawn_columns_)
         invalidate();
@@ -524,10 +531,13 @@ std::optional<QString> TChart::write(const QString &path) {
         written = grab().save(&file, "PNG");
     }
     if (!written) {
+        // The reason first: cancelling puts its own in place of the device's.
+        const QString reason =
+            file.error() == QFileDevice::NoError ? QStringLiteral("запись не удалась") : file.errorString();
         file.cancelWriting();
-        return failure(file.error() == QFileDevice::NoError ? QStringLiteral("запись не удалась") : file.errorString());
+        return failure(reason);
     }
-    if (!file.commit()) return failure(file.errorString());
+    if (const std::optional<QString> reason = commit_whole_file(file)) return failure(*reason);
     return std::nullopt;
 }
 

@@ -115,6 +115,10 @@ private:
     void placeLine();
     void placeMark();
     void scheduleRedraw();
+    // The series lost its points: what was drawn and marked of them is
+    // forgotten at once, before the next draw, so that no event in between
+    // reads a point by an old index; new points are shown whole.
+    void seriesCleared();
     void invalidate();
     void plotAreaChanged();
     int pixelColumns() const;

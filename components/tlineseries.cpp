@@ -9,8 +9,7 @@ TLineSeries::TLineSeries(TChart *chart) : QObject(chart), chart_(chart) {}
 void TLineSeries::Clear() {
     points_.clear();
     block_extremes_.clear();
-    // New points are shown whole.
-    chart_->zoom_.reset();
+    chart_->seriesCleared();
     markStale();
 }
 

@@ -158,7 +158,10 @@ void ChartAxesTest::labels_are_written_as_the_table_writes_numbers_data() {
                                                << QStringList{"0", "5E24", "1E25", "1,5E25"};
     QTest::newRow("from 10^6 on, all in exponent form")
         << QList<qint64>{5, 10} << QList<int>{5, 5} << false << QStringList{"5E5", "1E6"};
-    QTest::newRow("small") << QList<qint64>{1, 2} << QList<int>{-3, -3} << false << QStringList{"0,001", "0,002"};
+    QTest::newRow("small, down to 10^-3 plainly")
+        << QList<qint64>{1, 2} << QList<int>{-3, -3} << false << QStringList{"0,001", "0,002"};
+    QTest::newRow("below 10^-3, in exponent form") << QList<qint64>{5, 1} << QList<int>{-4, -3} << false
+                                                   << QStringList{"5E-4", "1E-3"};
     QTest::newRow("below 10^-3") << QList<qint64>{-5, 5} << QList<int>{-324, -324} << false
                                  << QStringList{"-5E-324", "5E-324"};
     QTest::newRow("the largest double's decade")

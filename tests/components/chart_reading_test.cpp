@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "component_test.h"
+#include "full_file_system.h"
 #include "components/tchart.h"
 #include "components/tlineseries.h"
 
@@ -72,11 +73,14 @@ private slots:
     void on_the_logarithmic_axis_a_compounding_is_a_straight_line();
     void the_logarithmic_axis_is_kept_for_later_points();
     void the_pointer_marks_the_nearest_point_and_shows_its_text();
+    void a_new_run_is_never_read_by_the_old_runs_marks_before_it_is_drawn();
     void dragging_zooms_into_those_years_and_fits_their_values();
     void double_click_show_all_and_new_points_show_everything_again();
     void saving_writes_the_chart_as_shown_data();
     void saving_writes_the_chart_as_shown();
     void a_failed_save_is_reported_and_leaves_nothing();
+    void a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file_data();
+    void a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file();
 
 private:
     TChart *chart_ = nullptr;
@@ -188,6 +192,41 @@ void ChartReadingTest::the_pointer_marks_the_nearest_point_and_shows_its_text() 
     // Outside the plot, nothing is marked.
     QTest::mouseMove(chart_->viewport(), QPoint(1, 1));
     QTRY_COMPARE(chart_->MarkedPoint(), qsizetype{-1});
+}
+
+void ChartReadingTest::a_new_run_is_never_read_by_the_old_runs_marks_before_it_is_drawn() {
+    TLineSeries &series = *chart_->Series();
+    qsizetype asked = -1;
+    chart_->setPointText([&asked](qsizetype index) {
+        asked = std::max(asked, index);
+        return QString();
+    });
+    growing(series);
+    chart_->Redraw();
+    QApplication::processEvents();
+    const auto move_to = [this](QPoint position) {
+        QMouseEvent move(QEvent::MouseMove, position, chart_->viewport()->mapToGlobal(position), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart_->viewport(), &move);
+    };
+    const QPoint late_year = pixel_of_x(*chart_, 2900);
+    move_to(late_year);
+    QVERIFY(chart_->MarkedPoint() > 800);
+
+    // A run of ten years replaces the points; the pointer moves and the chart
+    // changes size before the new points are drawn.
+    series.Clear();
+    for (int year = 1; year <= 10; ++year) series.AddXY(2011 + year, year);
+    asked = -1;
+    move_to(late_year + QPoint(1, 0));
+    chart_->resize(chart_->width() + 40, chart_->height());
+    QVERIFY(chart_->MarkedPoint() < series.Count());
+    QVERIFY(asked < series.Count());
+
+    chart_->Redraw();
+    QApplication::processEvents();
+    move_to(pixel_of_x(*chart_, 2016.2));
+    QCOMPARE(chart_->MarkedPoint(), qsizetype{4});
 }
 
 void ChartReadingTest::dragging_zooms_into_those_years_and_fits_their_values() {
@@ -309,6 +348,30 @@ void ChartReadingTest::a_failed_save_is_reported_and_leaves_nothing() {
     if (folder != QLatin1String("/proc"))
         QVERIFY(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     QFile::setPermissions(temporary.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void ChartReadingTest::a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "график.png";
+    QTest::newRow("SVG") << "график.svg";
+}
+
+void ChartReadingTest::a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file() {
+    QFETCH(QString, name);
+    FullFileSystem disk(name, "old picture\n");
+    SKIP_UNLESS_MOUNTED(disk);
+    growing(*chart_->Series());
+    chart_->Redraw();
+    const QString path = disk.path(name);
+    ReportReader reader;
+    QVERIFY(!chart_->SaveAs(path));
+    QCOMPARE(reader.reports.size(), 1);
+    const QString &report = reader.reports[0].text;
+    QVERIFY2(report.startsWith(QStringLiteral("Не удалось сохранить график в файл «%1»: ").arg(path)) &&
+                 report.contains(QLatin1String("No space left on device")),
+             qPrintable(report));
+    QCOMPARE(disk.contents(name), "old picture\n");
+    QCOMPARE(disk.files(), (QStringList{"filler", name}));
 }
 
 COMPONENT_TEST_MAIN(ChartReadingTest)

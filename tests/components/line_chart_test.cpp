@@ -116,6 +116,8 @@ const Shape shapes[] = {
      [](int i, int count) { return QPointF(i == count - 1 ? 1 : i * 1e-6, std::cos(i * 0.3) * (i % 9)); }},
     {"spreading out, dense columns then empty ones",
      [](int i, int) { return QPointF(double(i) * i, std::sin(i * 0.02) + (i % 11 == 0 ? 2 : 0)); }},
+    {"highest and lowest in the last block",
+     [](int i, int count) { return QPointF(2012 + i, i == count - 24 ? 1e6 : i == count - 2 ? -1e6 : i % 7); }},
 };
 
 }  // namespace
@@ -210,10 +212,11 @@ void LineChartTest::reduction_picks_the_very_points_a_plain_scan_picks_data() {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("columns");
-    // Counts around and between multiples of the block size (64); fewer points
-    // than columns; columns of a few points and of thousands.
+    // Counts around and between multiples of the block size (64), and whole
+    // groups of blocks (512), the last column then ending on a group; fewer
+    // points than columns; columns of a few points and of thousands.
     for (int shape = 0; shape < int(std::size(shapes)); ++shape)
-        for (int count : {1, 2, 63, 64, 65, 3200, 3201, 100'000})
+        for (int count : {1, 2, 63, 64, 65, 512, 1024, 1536, 3200, 3201, 100'000})
             for (int columns : {1, 7, 640})
                 QTest::addRow("%s, %d points, %d columns", shapes[shape].name, count, columns)
                     << shape << count << columns;
