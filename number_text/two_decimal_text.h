@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,7 +11,9 @@
 
 namespace number_text {
 
-// A sum as the table shows it, held without a heap allocation.
+// A sum as the table shows it, held without a heap allocation. Its capacity
+// holds every text two_decimal_text writes; an append past it is a fault that
+// debug builds stop on.
 class SumText {
 public:
     // sign + 18 digits + a 4-byte separator + 2 decimals; the exponent form is
@@ -19,8 +22,12 @@ public:
 
     std::string_view view() const { return {chars_, size_}; }
     std::string str() const { return std::string(view()); }
-    void append(char c) { chars_[size_++] = c; }
+    void append(char c) {
+        assert(size_ < capacity);
+        chars_[size_++] = c;
+    }
     void append(std::string_view text) {
+        assert(text.size() <= capacity - size_);
         std::memcpy(chars_ + size_, text.data(), text.size());
         size_ = static_cast<std::uint8_t>(size_ + text.size());
     }

@@ -112,3 +112,16 @@ TEST(TwoDecimalText, AgreesWithAnExactModelOnRandomSums) {
 }
 
 }  // namespace
+
+TEST(SumText, StopsADebugBuildOnAnAppendPastItsCapacity) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out here; the sanitize preset's debug build runs this";
+#else
+    const std::string full(number_text::SumText::capacity, '9');
+    number_text::SumText text;
+    text.append(full);
+    EXPECT_EQ(text.view(), full);
+    EXPECT_DEATH(text.append('9'), "size_ < capacity");
+    EXPECT_DEATH(number_text::SumText().append(full + "9"), "capacity - size_");
+#endif
+}
