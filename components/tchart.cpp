@@ -177,6 +177,8 @@ TChart::TChart(QWidget *parent)
     connect(show_all_action_, &QAction::triggered, this, &TChart::ShowAll);
     connect(save_action_, &QAction::triggered, this, &TChart::saveFromMenu);
     connect(plot, &QChart::plotAreaChanged, this, &TChart::plotAreaChanged);
+    connect(series_, &TLineSeries::cleared, this, &TChart::seriesCleared);
+    connect(series_, &TLineSeries::changed, this, &TChart::invalidate);
 }
 
 QString TChart::title() const { return chart()->title(); }
@@ -235,9 +237,9 @@ QAction *TChart::Action(const char *name) const {
 }
 
 void TChart::Redraw() {
-    redraw_scheduled_ = false;
-    if (series_->drawn_) return;
-    series_->drawn_ = true;
+    if (!stale_) return;
+    stale_ = false;
+    series_->Drawn();
     unmark();
     const std::vector<QPointF> &points = series_->Points();
     const bool offered = !points.empty() && series_->MaxY() > 0;
@@ -260,10 +262,10 @@ void TChart::Redraw() {
         x_range_ = spread(series_->MinX(), series_->MaxX());
     }
     // On a logarithmic axis the line ends before its first point not above 0.
-    if (logarithmic_shown_) end = first_not_above_zero(points, series_->block_extremes_, begin, end);
+    if (logarithmic_shown_) end = first_not_above_zero(points, series_->Blocks(), begin, end);
     drawn_columns_ = pixelColumns();
     drawn_size_ = size();
-    drawn_ = reduce_to_pixel_columns(points, series_->block_extremes_, begin, end, drawn_columns_);
+    drawn_ = reduce_to_pixel_columns(points, series_->Blocks(), begin, end, drawn_columns_);
     drawn_first_ = static_cast<qsizetype>(begin);
     drawn_end_ = static_cast<qsizetype>(end);
 
@@ -325,7 +327,7 @@ void TChart::Redraw() {
     // the ranges, stay what they are in any number of columns.
     if (pixelColumns() != drawn_columns_) {
         drawn_columns_ = pixelColumns();
-        drawn_ = reduce_to_pixel_columns(points, series_->block_extremes_, begin, end, drawn_columns_);
+        drawn_ = reduce_to_pixel_columns(points, series_->Blocks(), begin, end, drawn_columns_);
     }
     plotted_.clear();
     plotted_.reserve(drawn_.size());
@@ -370,14 +372,12 @@ void TChart::setAxis(QCategoryAxis *axis, double low, double high, const QList<Q
 
 QList<QPointF> TChart::DrawnPoints() const { return drawn_; }
 
-void TChart::scheduleRedraw() {
-    if (!redraw_scheduled_) {
-        redraw_scheduled_ = true;
+void TChart::invalidate() {
+    if (!stale_) {
+        stale_ = true;
         QTimer::singleShot(0, this, &TChart::Redraw);
     }
 }
-
-void TChart::invalidate() { series_->markStale(); }
 
 void TChart::seriesCleared() {
     zoom_.reset();

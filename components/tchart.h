@@ -109,16 +109,15 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    friend class TLineSeries;
     class PlotLine;
     // Places the drawn points over the plot area as it is now.
     void placeLine();
     void placeMark();
-    void scheduleRedraw();
     // The series lost its points: what was drawn and marked of them is
     // forgotten at once, before the next draw, so that no event in between
     // reads a point by an old index; new points are shown whole.
     void seriesCleared();
+    // Draws again on the next turn of the event loop, once for any number of changes.
     void invalidate();
     void plotAreaChanged();
     int pixelColumns() const;
@@ -144,7 +143,7 @@ private:
     QAction *save_action_;
     QRubberBand *rubber_band_ = nullptr;
     std::optional<int> drag_from_;
-    bool redraw_scheduled_ = false;
+    bool stale_ = false;
     int drawn_columns_ = 0;
     QSize drawn_size_;
     QString separator_ = QStringLiteral(".");

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "components/tchart.h"
-
-TLineSeries::TLineSeries(TChart *chart) : QObject(chart), chart_(chart) {}
+TLineSeries::TLineSeries(QObject *parent) : QObject(parent) {}
 
 void TLineSeries::Clear() {
     points_.clear();
     block_extremes_.clear();
-    chart_->seriesCleared();
-    markStale();
+    emit cleared();
+    announceChange();
 }
 
 void TLineSeries::AddXY(double x, double y) {
@@ -32,12 +30,12 @@ void TLineSeries::AddPoints(std::span<const QPointF> points) {
         points_.push_back(point);
         block_extremes_.add(point);
     }
-    markStale();
+    announceChange();
 }
 
-void TLineSeries::markStale() {
-    if (drawn_) {
-        drawn_ = false;
-        chart_->scheduleRedraw();
+void TLineSeries::announceChange() {
+    if (!announced_) {
+        announced_ = true;
+        emit changed();
     }
 }
