@@ -226,7 +226,7 @@ int write_failure(int error_number, std::FILE *err) {
     // A reader that stopped reading early (head) wants no message; without
     // SIGPIPE ignored the program has ended already, as other tools do.
     if (error_number != EPIPE)
-        write_all(err, "mirtal-table: cannot write to standard output: " + std::string(std::strerror(error_number)) + "\n");
+        std::fprintf(err, "mirtal-table: cannot write to standard output: %s\n", std::strerror(error_number));
     return output_failed;
 }
 
