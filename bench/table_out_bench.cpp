@@ -1,5 +1,6 @@
 // Getting the table out of the window: saving it to a file against mirtal-table
-// writing the same rows to a file, and copying rows against formatting their
+// writing the same rows to a file and syncing it to the disk as the save does
+// before it puts the file in place, and copying rows against formatting their
 // texts alone, each in the same run. Offscreen, so no display is needed.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -53,6 +56,8 @@ void command_line_flat_table(benchmark::State &state) {
     for (auto _ : state) {
         std::FILE *out = std::fopen(path.c_str(), "w");
         benchmark::DoNotOptimize(table_command::run(arguments, number_text::DecimalSeparator(','), out, stderr));
+        // QSaveFile's commit syncs the file's data (fdatasync on Linux) before it links the file in place.
+        benchmark::DoNotOptimize(fdatasync(fileno(out)));
         std::fclose(out);
     }
 }
