@@ -163,8 +163,7 @@ void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnR
     // The settled years after them, which all repeat the last computed sum.
     if (row > last_row) return;
     const number_text::SumText settled = number_text::two_decimal_text(last_sum_, separator_);
-    for (; row <= last_row && write(row - 1, settled.view()); ++row) {
-    }
+    while (row <= last_row && write(row - 1, settled.view())) ++row;
 }
 
 }  // namespace projection

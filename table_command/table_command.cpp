@@ -138,10 +138,10 @@ public:
         return failure_ == 0;
     }
 
-    // Hands over what the stream still holds; the exit status, status itself when all was written.
-    int finish(int status, std::FILE *err) {
+    // Hands over what the stream still holds; the exit status, 0 when all was written.
+    int finish(std::FILE *err) {
         if (failure_ == 0 && std::fflush(file_) != 0) failure_ = reason();
-        return failure_ == 0 ? status : write_failure(failure_, err);
+        return failure_ == 0 ? 0 : write_failure(failure_, err);
     }
 
 private:
@@ -164,11 +164,11 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     Output output(out);
     if (parsed.help) {
         output.write(usage);
-        return output.finish(0, err);
+        return output.finish(err);
     }
     if (parsed.version) {
         output.write("mirtal-table " + std::string(version::text) + "\n");
-        return output.finish(0, err);
+        return output.finish(err);
     }
     if (!parsed.error.empty()) {
         write_all(err, "mirtal-table: " + parsed.error + "\n" + std::string(usage));
@@ -218,7 +218,7 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     }
     writer.finish();
     // A run's error is reported after its rows, and only when they were all written.
-    const int status = output.finish(0, err);
+    const int status = output.finish(err);
     return status == 0 && run.failure() ? report(err, *run.failure()) : status;
 }
 
