@@ -26,7 +26,7 @@ constexpr std::string_view usage =
     "window, for scripts and machines without a display.\n"
     "  --help     print this text\n"
     "  --version  print the program's version\n"
-    "Qt's own options are taken too, for example -platform offscreen or -style fusion.\n"
+    "Qt's own options work too, for example -platform offscreen or -style fusion.\n"
     "Exit status: 0 when the window is closed, 1 when no display could be opened.\n";
 
 constexpr int no_display = 1;
