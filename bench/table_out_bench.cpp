@@ -50,12 +50,14 @@ void save_flat_table(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(grid()->SaveToFile(path));
 }
 
+// The same bytes as the save: CSV, with the window's decimal separator.
 void command_line_flat_table(benchmark::State &state) {
-    const std::string path = folder->filePath("printed.tsv").toStdString();
-    const std::array<std::string_view, 6> arguments{"--years", flat_years, "--rate", "7", "--inflation", "7"};
+    const std::string path = folder->filePath("printed.csv").toStdString();
+    const std::array<std::string_view, 8> arguments{"--years", flat_years, "--rate", "7", "--inflation", "7",
+                                                    "--format", "csv"};
     for (auto _ : state) {
         std::FILE *out = std::fopen(path.c_str(), "w");
-        benchmark::DoNotOptimize(table_command::run(arguments, number_text::DecimalSeparator(','), out, stderr));
+        benchmark::DoNotOptimize(table_command::run(arguments, number_text::locale_decimal_separator(), out, stderr));
         // QSaveFile's commit syncs the file's data (fdatasync on Linux) before it links the file in place.
         benchmark::DoNotOptimize(fdatasync(fileno(out)));
         std::fclose(out);
