@@ -1,5 +1,6 @@
 // Getting the table out of the window: saving it to a file against mirtal-table
-// writing the same rows to a file, and copying rows against formatting their
+// writing the same rows to a file and syncing it to the disk as the save does
+// before it puts the file in place, and copying rows against formatting their
 // texts alone, each in the same run. Offscreen, so no display is needed.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -47,12 +50,16 @@ void save_flat_table(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(grid()->SaveToFile(path));
 }
 
+// The same bytes as the save: CSV, with the window's decimal separator.
 void command_line_flat_table(benchmark::State &state) {
-    const std::string path = folder->filePath("printed.tsv").toStdString();
-    const std::array<std::string_view, 6> arguments{"--years", flat_years, "--rate", "7", "--inflation", "7"};
+    const std::string path = folder->filePath("printed.csv").toStdString();
+    const std::array<std::string_view, 8> arguments{"--years", flat_years, "--rate", "7", "--inflation", "7",
+                                                    "--format", "csv"};
     for (auto _ : state) {
         std::FILE *out = std::fopen(path.c_str(), "w");
-        benchmark::DoNotOptimize(table_command::run(arguments, number_text::DecimalSeparator(','), out, stderr));
+        benchmark::DoNotOptimize(table_command::run(arguments, number_text::locale_decimal_separator(), out, stderr));
+        // QSaveFile's commit syncs the file's data (fdatasync on Linux) before it links the file in place.
+        benchmark::DoNotOptimize(fdatasync(fileno(out)));
         std::fclose(out);
     }
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "number_text/decimal_separator.h"
@@ -71,7 +73,9 @@ public:
     // The sum after `year` years (0 for the start sum), for year <= last written year.
     Extended sum_after(std::int32_t year) const;
 
-    // Every point in order, faster than asking point() for each.
+    // Every point in order, faster than asking point() for each. This walk and
+    // for_each_row's stop early where their callback answers false (a reader
+    // that has gone); a callback that answers nothing sees them through.
     template <typename OnPoint>
     void for_each_point(OnPoint &&on_point) const;
 
@@ -101,6 +105,17 @@ private:
     number_text::DecimalSeparator separator_;
 };
 
+// Calls callback(arguments...); false when it answers false.
+template <typename Callback, typename... Arguments>
+bool goes_on(Callback &callback, Arguments &&...arguments) {
+    if constexpr (std::is_same_v<std::invoke_result_t<Callback &, Arguments...>, bool>) {
+        return callback(std::forward<Arguments>(arguments)...);
+    } else {
+        callback(std::forward<Arguments>(arguments)...);
+        return true;
+    }
+}
+
 template <typename OnPoint>
 void Projection::for_each_point(OnPoint &&on_point) const {
     const std::int64_t count = point_count();
@@ -109,7 +124,7 @@ void Projection::for_each_point(OnPoint &&on_point) const {
         Extended sum = kept_sums_[0];
         for (std::int64_t i = 0; i < count; ++i) {
             sum = next_year_sum(sum, rates_);
-            on_point(ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)});
+            if (!goes_on(on_point, ChartPoint{static_cast<double>(base_year + i + 1), chart_y(sum)})) return;
         }
     });
 }
@@ -121,13 +136,13 @@ void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnR
     if (first_row > last_row) return;
     std::int64_t row = first_row;
     if (row == 0) {
-        on_row(year_header, sum_header);
-        if (row++ == last_row) return;
+        if (!goes_on(on_row, year_header, sum_header) || row++ == last_row) return;
     }
     char year_text[12];
+    bool going = true;
     const auto write = [&](std::int64_t year, std::string_view sum_text) {
         const auto end = std::to_chars(year_text, year_text + sizeof year_text, base_year + year).ptr;
-        on_row(std::string_view(year_text, static_cast<std::size_t>(end - year_text)), sum_text);
+        return going = goes_on(on_row, std::string_view(year_text, static_cast<std::size_t>(end - year_text)), sum_text);
     };
     // Years the run computed, each from the one before, from the last kept sum at or before the first.
     const std::int64_t last_computed = std::min<std::int64_t>(last_row - 1, computed_years_);
@@ -137,17 +152,18 @@ void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnR
                 std::min<std::int64_t>((row - 1) / keep_every, std::ssize(kept_sums_) - 1) * keep_every;
             Extended sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
             for (;; ++year) {
-                if (year >= row - 1) write(year, number_text::two_decimal_text(sum, separator_).view());
+                if (year >= row - 1 && !write(year, number_text::two_decimal_text(sum, separator_).view())) return;
                 if (year == last_computed) break;
                 sum = next_year_sum(sum, rates_);
             }
         });
+        if (!going) return;
         row = last_computed + 2;
     }
     // The settled years after them, which all repeat the last computed sum.
     if (row > last_row) return;
     const number_text::SumText settled = number_text::two_decimal_text(last_sum_, separator_);
-    for (; row <= last_row; ++row) write(row - 1, settled.view());
+    while (row <= last_row && write(row - 1, settled.view())) ++row;
 }
 
 }  // namespace projection

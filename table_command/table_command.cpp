@@ -1,7 +1,9 @@
 #include "table_command/table_command.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -36,7 +38,8 @@ constexpr std::string_view usage =
     "  --help                 print this text\n"
     "  --version              print the program's version\n"
     "Exit status: 0 done, 1 the run stopped with an error (reported on standard error),\n"
-    "2 bad arguments.\n";
+    "2 bad arguments, 3 the output could not be written (the reason on standard error;\n"
+    "a reader that stops early, as head does, ends the program without a word).\n";
 
 struct Options {
     projection::FieldTexts fields{"10000", "1000", "13", "8", true};
@@ -124,6 +127,30 @@ Parsed parse(std::span<const std::string_view> arguments) {
 // Every byte of the text, a NUL included: the texts come from the caller and may hold anything.
 void write_all(std::FILE *file, std::string_view text) { std::fwrite(text.data(), 1, text.size(), file); }
 
+// Standard output, which keeps the reason of its first failed write and writes
+// nothing after it: a table nobody can receive is not worth computing.
+class Output {
+public:
+    explicit Output(std::FILE *file) : file_(file) {}
+
+    bool write(std::string_view text) {
+        if (failure_ == 0 && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failure_ = reason();
+        return failure_ == 0;
+    }
+
+    // Hands over what the stream still holds; the exit status, 0 when all was written.
+    int finish(std::FILE *err) {
+        if (failure_ == 0 && std::fflush(file_) != 0) failure_ = reason();
+        return failure_ == 0 ? 0 : write_failure(failure_, err);
+    }
+
+private:
+    static int reason() { return errno != 0 ? errno : EIO; }
+
+    std::FILE *file_;
+    int failure_ = 0;
+};
+
 int report(std::FILE *err, std::string_view message) {
     write_all(err, messages::error_report_text(message) + "\n");
     return 1;
@@ -134,13 +161,14 @@ int report(std::FILE *err, std::string_view message) {
 int run(std::span<const std::string_view> arguments, number_text::DecimalSeparator locale_separator, std::FILE *out,
         std::FILE *err) {
     const Parsed parsed = parse(arguments);
+    Output output(out);
     if (parsed.help) {
-        std::fwrite(usage.data(), 1, usage.size(), out);
-        return 0;
+        output.write(usage);
+        return output.finish(err);
     }
     if (parsed.version) {
-        write_all(out, "mirtal-table " + std::string(version::text) + "\n");
-        return 0;
+        output.write("mirtal-table " + std::string(version::text) + "\n");
+        return output.finish(err);
     }
     if (!parsed.error.empty()) {
         write_all(err, "mirtal-table: " + parsed.error + "\n" + std::string(usage));
@@ -169,9 +197,7 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     if (const auto refusal = run.table_refusal()) return report(err, *refusal);
 
     table_file::TableWriter writer(options.format, table_file::csv_field_separator(separator.text()),
-                                   [out](std::string_view piece) {
-                                       return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
-                                   });
+                                   [&output](std::string_view piece) { return output.write(piece); });
     if (options.points) {
         run.for_each_point([&writer](projection::ChartPoint point) {
             char year[12], sum[32];
@@ -181,16 +207,27 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
                 std::string_view(year, static_cast<std::size_t>(year_end - year)),
                 std::string_view(sum, static_cast<std::size_t>(sum_end - sum))};
             writer.write_row(cells);
+            return !writer.failed();
         });
     } else {
         run.for_each_row(options.first_row, options.last_row, [&writer](std::string_view year, std::string_view sum) {
             const std::array<std::string_view, 2> cells{year, sum};
             writer.write_row(cells);
+            return !writer.failed();
         });
     }
     writer.finish();
-    std::fflush(out);
-    return run.failure() ? report(err, *run.failure()) : 0;
+    // A run's error is reported after its rows, and only when they were all written.
+    const int status = output.finish(err);
+    return status == 0 && run.failure() ? report(err, *run.failure()) : status;
+}
+
+int write_failure(int error_number, std::FILE *err) {
+    // A reader that stopped reading early (head) wants no message; without
+    // SIGPIPE ignored the program has ended already, as other tools do.
+    if (error_number != EPIPE)
+        std::fprintf(err, "mirtal-table: cannot write to standard output: %s\n", std::strerror(error_number));
+    return output_failed;
 }
 
 }  // namespace table_command

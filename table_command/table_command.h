@@ -15,10 +15,18 @@ namespace table_command {
 // with --points, the chart's points), streaming: nothing is held per row.
 // Returns the exit status: 0 done, 1 the run stopped with an error (the rows
 // written before it are printed, the error report's text goes to err),
-// 2 bad arguments (usage to err).
+// 2 bad arguments (usage to err), output_failed when out could not take it all
+// (write_failure's line to err; the run ends at the first failed write).
 // Ex: {"--years", "1", "--rate", "10", "--inflation", "5", "--sum", "100"} ->
 //     "Год\tСумма\n2011\t100,00\n2012\t105,00\n" (comma locale)
 int run(std::span<const std::string_view> arguments, number_text::DecimalSeparator locale_separator, std::FILE *out,
         std::FILE *err);
+
+constexpr int output_failed = 3;
+
+// Reports on err that standard output failed for error_number's reason, unless
+// it is a reader that stopped reading (EPIPE); returns output_failed.
+// Ex: ENOSPC -> "mirtal-table: cannot write to standard output: No space left on device\n"
+int write_failure(int error_number, std::FILE *err);
 
 }  // namespace table_command

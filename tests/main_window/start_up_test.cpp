@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,6 +27,9 @@ private slots:
     void on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest_data();
     void on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest();
     void the_exit_button_closes_the_window_and_the_program_ends_with_status_0();
+    void the_program_answers_without_a_display_data();
+    void the_program_answers_without_a_display();
+    void the_program_opens_on_a_platform_given_as_a_qt_option();
 
 private:
     TForm1 *form_ = nullptr;
@@ -145,6 +149,75 @@ void StartUpTest::the_exit_button_closes_the_window_and_the_program_ends_with_st
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form_->isVisible());
     QCOMPARE(last_window_closed.count(), 1);
+}
+
+namespace {
+
+// The built program, started with the environment given and no display in it
+// unless the environment names one.
+QProcess *start_program(const QStringList &arguments, const QStringList &environment) {
+    auto *program = new QProcess(qApp);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) variables.remove(name);
+    for (const QString &variable : environment) variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    program->setProcessEnvironment(variables);
+    program->start(QStringLiteral(MIRTAL_PROGRAM), arguments);
+    return program;
+}
+
+}  // namespace
+
+void StartUpTest::the_program_answers_without_a_display_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out_begins");
+    QTest::addColumn<QString>("err");
+    const QString no_display = "mirtal: no display is available (DISPLAY is not set), so the window cannot open; "
+                               "mirtal-table prints the same table without one.\n";
+    QTest::newRow("--help") << QStringList{"--help"} << QStringList{} << 0 << "usage: mirtal [Qt options]" << "";
+    QTest::newRow("--help among Qt's options")
+        << QStringList{"-style", "fusion", "--help"} << QStringList{} << 0 << "usage: mirtal [Qt options]" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << QStringList{} << 0 << "mirtal 1." << "";
+    QTest::newRow("no display") << QStringList{} << QStringList{} << 1 << "" << no_display;
+    QTest::newRow("no display for -platform xcb") << QStringList{"-platform", "xcb"} << QStringList{} << 1 << ""
+                                                  << no_display;
+    QTest::newRow("a display nobody serves")
+        << QStringList{} << QStringList{"DISPLAY=:4093"} << 1 << ""
+        << "mirtal: the display could not be opened, so the window cannot open; "
+           "mirtal-table prints the same table without one.\n";
+}
+
+// --help and --version need no display; where none opens, one line of the
+// program's own says so instead of Qt's abort.
+void StartUpTest::the_program_answers_without_a_display() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(int, status);
+    QFETCH(QString, out_begins);
+    QFETCH(QString, err);
+    QProcess *program = start_program(arguments, environment);
+    QVERIFY(program->waitForFinished(30000));
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), status);
+    const QString out = QString::fromUtf8(program->readAllStandardOutput());
+    QVERIFY2(out_begins.isEmpty() ? out.isEmpty() : out.startsWith(out_begins), qPrintable(out));
+    QCOMPARE(QString::fromUtf8(program->readAllStandardError()), err);
+    if (arguments.contains("--help")) {
+        for (const char *told : {"bank-deposit calculator", "--version", "mirtal-table prints the same table", "-platform"})
+            QVERIFY2(out.contains(QLatin1String(told)), told);
+    }
+    delete program;
+}
+
+void StartUpTest::the_program_opens_on_a_platform_given_as_a_qt_option() {
+    QProcess *program = start_program({"-platform", "offscreen"}, {"LC_ALL=ru_RU.UTF-8"});
+    QVERIFY(program->waitForStarted());
+    // Still running with its window open a while later; the no-display line would have ended it at once.
+    QVERIFY(!program->waitForFinished(3000));
+    program->kill();
+    program->waitForFinished();
+    delete program;
 }
 
 COMPONENT_TEST_MAIN(StartUpTest)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian package as a user would (apt-get install ./mirtal_….deb),
-# checks what it installed: mirtal-table on the PATH, the menu entry, the icon,
-# the metadata, and the window opened from the entry's Exec line in Xvfb; then
+# Checks the Debian package with lintian (no error, no warning), installs it as
+# a user would (apt-get install ./mirtal_….deb), checks what it installed: both
+# programs hardened as a distribution builds them (hardening-check),
+# mirtal-table on the PATH, the menu entry, the icon, the metadata, and the
+# window opened from the entry's Exec line in Xvfb; then
 # purges the package and what it pulled in, and checks that nothing of it is
 # left. Needs root (CI runs as root); otherwise it says so and skips.
 # Usage: check_package.sh path/to/mirtal_<version>_<arch>.deb
@@ -42,6 +44,11 @@ installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk
 # shellcheck source=../support/check.sh
 source "$(dirname "$0")/../support/check.sh"
 
+echo "== lintian"
+# Its informational tags are shown too; errors and warnings fail.
+lintian --display-info --no-tag-display-limit "$deb" 2>/dev/null | tee "$work/lintian" || true
+check "lintian finds no error or warning" "" "$(grep -E '^[EW]: ' "$work/lintian" || true)"
+
 echo "== installing $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 echo "Depends: $(dpkg-deb --field "$deb" Depends)"
 installed_packages >"$work/before"
@@ -59,6 +66,19 @@ check "its first rows" "$(printf 'Год\tСумма\n2011\t10000,00\n2012\t1050
   "$(mirtal-table --rows 0:2 --decimal-separator ,)"
 check "its manual page" /usr/share/man/man1/mirtal-table.1.gz "$(grep -x /usr/share/man/man1/mirtal-table.1.gz "$work/files")"
 check "no library is missing" "" "$(ldd /usr/bin/mirtal /usr/bin/mirtal-table | grep 'not found' || true)"
+
+echo "== both programs hardened"
+hardening-check /usr/bin/mirtal /usr/bin/mirtal-table | tee "$work/hardening" || true
+# Stack clash probes are only made for a frame larger than a page, so none
+# found is "unknown". Control-flow protection is marked only when every
+# object linked has it, and Debian 12's C library start files do not: no
+# program linked here can have it, however it was compiled.
+exempt='unknown, no -fstack-clash-protection instructions found'
+if ! readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+  exempt+='|Control flow integrity: no, not found'
+fi
+check "hardening-check finds nothing missing" "" \
+  "$(grep -E ': (no|unknown)' "$work/hardening" | grep -Ev "$exempt" || true)"
 
 echo "== the menu entry, its icon and the metadata"
 entry=/usr/share/applications/$id.desktop

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "number_text/extended_environment.h"
@@ -196,6 +197,27 @@ TEST(Projection, HandsOverAnyStretchOfRowsInOrder) {
     // After a stop, the rows past it are not written.
     const Projection stopped = run({"1E307", "5", "1000", "0", false});
     EXPECT_EQ(rows_of(stopped, 3, 9), (std::vector<std::string>{"2013\t1,21E309"}));
+}
+
+// A reader that has gone (mirtal-table's closed pipe or full disk) ends a walk at
+// once: among the header, the computed years, the settled ones of a table of two
+// billion rows, and the points.
+TEST(Projection, AWalkEndsWhereItsCallbackAnswersFalse) {
+    const Projection computed = Projection::compute({"10000", "1000", "13", "8", true}, comma,
+                                                    Projection::Access::once_in_order);
+    const Projection flat = Projection::compute({"10000", "2147481636", "7", "7", true}, comma,
+                                                Projection::Access::once_in_order);
+    for (const auto &[p, first, calls_wanted] :
+         {std::tuple{&computed, 0, 1}, {&computed, 0, 3}, {&computed, 40, 3}, {&flat, 1000000, 3}}) {
+        int calls = 0;
+        p->for_each_row(first, INT64_MAX, [&, wanted = calls_wanted](std::string_view, std::string_view) {
+            return ++calls < wanted;
+        });
+        EXPECT_EQ(calls, calls_wanted) << first;
+    }
+    int points = 0;
+    computed.for_each_point([&points](ChartPoint) { return ++points < 3; });
+    EXPECT_EQ(points, 3);
 }
 
 TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {

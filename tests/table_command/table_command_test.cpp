@@ -1,8 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "table_command/table_command.h"
@@ -122,7 +131,7 @@ TEST(TableCommand, HelpPrintsTheUsage) {
     const Result r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: mirtal-table", 0), 0u);
-    for (const char *option : {"--format tab|csv", "--version", "--points", "--rows A:B", "is refused"})
+    for (const char *option : {"--format tab|csv", "--version", "--points", "--rows A:B", "is refused", "3 the output"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -153,5 +162,153 @@ TEST(TableCommand, ReportsTheCallersTextWholeEvenWithANulInIt) {
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_TRUE(unreadable.err.starts_with("mirtal-table: --rate '1\0' is not a decimal number\n"s)) << unreadable.err;
 }
+
+}  // namespace
+
+namespace {
+
+// A disk that takes `room` bytes and then fails as a full one does, counting
+// what is still tried after that.
+struct FullDisk {
+    std::size_t room;
+    std::string taken;
+    bool full = false;
+    int writes_after_full = 0;
+
+    std::FILE *open() {
+        cookie_io_functions_t io{};
+        io.write = [](void *cookie, const char *data, std::size_t size) -> ssize_t {
+            auto &disk = *static_cast<FullDisk *>(cookie);
+            if (disk.full) ++disk.writes_after_full;
+            const std::size_t fits = std::min(size, disk.room - disk.taken.size());
+            disk.taken.append(data, fits);
+            if (fits < size) {
+                disk.full = true;
+                errno = ENOSPC;
+            }
+            return static_cast<ssize_t>(fits);
+        };
+        return fopencookie(this, "w", io);
+    }
+};
+
+struct WriteFailureCase {
+    std::vector<std::string_view> arguments;
+    std::size_t room;
+};
+
+void PrintTo(const WriteFailureCase &c, std::ostream *os) {
+    for (std::string_view argument : c.arguments) *os << argument << ' ';
+    *os << "into " << c.room << " bytes";
+}
+
+class WriteFailures : public testing::TestWithParam<WriteFailureCase> {};
+
+// Said in one line with its reason, whether the last piece or one in the middle
+// of a table of two billion rows (40 GB) or of a million points failed, and
+// nothing more is tried after it.
+TEST_P(WriteFailures, AreSaidAndEndTheRun) {
+    FullDisk disk{GetParam().room, {}};
+    std::FILE *out = disk.open();
+    std::FILE *err = std::tmpfile();
+    const int status = table_command::run(GetParam().arguments, number_text::DecimalSeparator(','), out, err);
+    EXPECT_EQ(disk.writes_after_full, 0);
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(contents(err), "mirtal-table: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(disk.taken.size(), disk.room);
+    std::fclose(out);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TableCommand, WriteFailures, testing::Values(
+    WriteFailureCase{{"--years", "3"}, 0},
+    WriteFailureCase{{"--years", "3"}, 30},
+    WriteFailureCase{{"--years", "2147481636", "--rate", "7", "--inflation", "7"}, 1 << 20},
+    WriteFailureCase{{"--years", "1000000", "--rate", "1", "--inflation", "2", "--points"}, 1 << 20},
+    WriteFailureCase{{"--years", "2147481636", "--rate", "7", "--inflation", "7", "--format", "csv"}, 0},
+    WriteFailureCase{{"--sum", "1E307", "--years", "5", "--rate", "1000", "--inflation-off"}, 10},
+    WriteFailureCase{{"--help"}, 100},
+    WriteFailureCase{{"--version"}, 0}));
+// clang-format on
+
+// The built program as a shell runs it: into /dev/full, and into a pipe whose
+// reader goes after the first line, with SIGPIPE as the shell leaves it and ignored.
+struct ProgramCase {
+    const char *name;
+    const char *output;  // a file, or nullptr for the pipe
+    bool ignore_sigpipe;
+    int exit_status;  // -1: killed by SIGPIPE
+    const char *err;
+};
+
+class TheProgram : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(TheProgram, EndsAtOnceWhenItsOutputFails) {
+    const ProgramCase &c = GetParam();
+    // The largest table: 40 GB, two billion rows.
+    std::vector<const char *> command{MIRTAL_TABLE_COMMAND, "--years", "2147481636", "--rate", "7", "--inflation", "7",
+                                      nullptr};
+    std::FILE *err = std::tmpfile();
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (c.output)
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, c.output, O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&files, pipe_ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&files, fileno(err), STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&files, pipe_ends[0]);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t sigpipe;
+    sigemptyset(&sigpipe);
+    sigaddset(&sigpipe, SIGPIPE);
+    // An ignored signal stays ignored in the program; SETSIGDEF puts it back to the default.
+    const auto callers_sigpipe = std::signal(SIGPIPE, c.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    posix_spawnattr_setsigdefault(&attributes, &sigpipe);
+    posix_spawnattr_setflags(&attributes, c.ignore_sigpipe ? 0 : POSIX_SPAWN_SETSIGDEF);
+    pid_t program = 0;
+    const int spawned = posix_spawnp(&program, command[0], &files, &attributes, const_cast<char **>(command.data()), environ);
+    std::signal(SIGPIPE, callers_sigpipe);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    close(pipe_ends[1]);
+    ASSERT_EQ(spawned, 0);
+
+    if (!c.output) {  // head -1
+        std::string first_line;
+        for (char ch = 0; ch != '\n' && read(pipe_ends[0], &ch, 1) == 1;) first_line += ch;
+        EXPECT_EQ(first_line, "Год\tСумма\n");
+    }
+    close(pipe_ends[0]);
+    // The whole table would take minutes; a program still running after 20 s is not stopping.
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(program, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(program, SIGKILL);
+            waitpid(program, &status, 0);
+            FAIL() << "still running 20 s after its output failed";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (c.exit_status < 0) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    } else {
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.exit_status);
+    }
+    EXPECT_EQ(contents(err), c.err);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TableCommand, TheProgram, testing::Values(
+    ProgramCase{"IntoDevFull", "/dev/full", false, 3,
+                "mirtal-table: cannot write to standard output: No space left on device\n"},
+    ProgramCase{"IntoAPipeClosedEarly", nullptr, false, -1, ""},
+    ProgramCase{"IntoAPipeClosedEarlyWithSigpipeIgnored", nullptr, true, 3, ""}),
+    [](const testing::TestParamInfo<ProgramCase> &test) { return std::string(test.param.name); });
+// clang-format on
 
 }  // namespace
