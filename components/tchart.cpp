@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCategoryAxis>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGraphicsEllipseItem>
@@ -14,7 +13,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRubberBand>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolTip>
@@ -501,20 +499,11 @@ void TChart::leaveEvent(QEvent *event) {
 }
 
 bool TChart::SaveAs(const QString &path) {
-    return TApplication::guard([&] {
-        if (const std::optional<QString> failure = write(path)) throw MessageError(failure->toStdString());
-    });
-}
-
-std::optional<QString> TChart::write(const QString &path) {
-    const auto failure = [&](const QString &reason) {
-        return QStringLiteral("Не удалось сохранить график в файл «%1»: %2").arg(path, reason);
-    };
-    // Written beside the target and renamed over it only when whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
-    bool written = false;
-    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+    const SaveWords words{QStringLiteral("Сохранение графика…"),
+                          QStringLiteral("Не удалось сохранить график в файл «%1»: %2")};
+    return save_file(this, path, words, [this, &path](QIODevice &file, const SaveProgress &) {
+        if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0)
+            return grab().save(&file, "PNG") ? Written::whole : Written::failed;
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
         svg.setSize(size());
@@ -523,30 +512,15 @@ std::optional<QString> TChart::write(const QString &path) {
         svg.setResolution(96);
         svg.setTitle(title());
         QPainter painter;
-        if (painter.begin(&svg)) {
-            render(&painter);
-            written = painter.end() && file.error() == QFileDevice::NoError;
-        }
-    } else {
-        written = grab().save(&file, "PNG");
-    }
-    if (!written) {
-        // The reason first: cancelling puts its own in place of the device's.
-        const QString reason =
-            file.error() == QFileDevice::NoError ? QStringLiteral("запись не удалась") : file.errorString();
-        file.cancelWriting();
-        return failure(reason);
-    }
-    if (const std::optional<QString> reason = commit_whole_file(file)) return failure(*reason);
-    return std::nullopt;
+        if (!painter.begin(&svg)) return Written::failed;
+        render(&painter);
+        return painter.end() ? Written::whole : Written::failed;
+    });
 }
 
 void TChart::saveFromMenu() {
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить график"), QStringLiteral("график.png"),
-                                                QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"), &filter);
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
-    SaveAs(path);
+    const QString path = ask_save_name(this, QStringLiteral("Сохранить график"), QStringLiteral("график.png"),
+                                       {{QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral(".png")},
+                                        {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral(".svg")}});
+    if (!path.isEmpty()) TApplication::guard([&] { SaveAs(path); });
 }

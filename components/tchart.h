@@ -92,8 +92,8 @@ public:
     QString PointText(qsizetype index) const;
 
     // Writes the chart as shown, at its size on screen, as PNG, or SVG when
-    // the name ends in ".svg"; all or nothing: a failure leaves the file as
-    // it was, is shown as the application's error report, and gives false.
+    // the name ends in ".svg"; all or nothing, as save_file says: a failure
+    // leaves the file as it was and is thrown as MessageError.
     bool SaveAs(const QString &path);
 
     // The context menu's actions, by object name: "logarithmic", "show_all", "save".
@@ -129,8 +129,6 @@ private:
     void markNearest(QPoint position);
     void unmark();
     void saveFromMenu();
-    // The failure's text, or nothing.
-    std::optional<QString> write(const QString &path);
 
     QLineSeries *line_;
     PlotLine *plot_line_;

@@ -2,15 +2,10 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProgressDialog>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -34,9 +29,8 @@ int row_height_for(const QFontMetrics &metrics) {
     return std::max(classic_row_height, metrics.height() + 2 * text_margin);
 }
 
-// Rows written between two looks at the clock: a few milliseconds' work.
+// Rows written between two looks at the progress: a few milliseconds' work.
 constexpr qint64 rows_per_step = 65536;
-constexpr qint64 progress_interval_ms = 100;
 
 QAction *add_action(QWidget *owner, const QString &text, QKeySequence::StandardKey key,
                     const std::function<void()> &handler) {
@@ -255,54 +249,29 @@ void TStringGrid::CopyToClipboard() {
 }
 
 bool TStringGrid::SaveToFile(const QString &path) {
-    QSaveFile file(path);
-    const auto refuse = [&path](const QString &reason) {
-        return MessageError(QStringLiteral("Не удалось сохранить таблицу в «%1»: %2").arg(path, reason).toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly)) throw refuse(file.errorString());
-
-    table_file::TableWriter writer(table_file::format_for_file_name(path.toStdString()), csv_separator_,
-                                   [&file](std::string_view piece) {
-                                       const auto size = static_cast<qint64>(piece.size());
-                                       return file.write(piece.data(), size) == size;
-                                   });
-    const qint64 steps = (row_count_ + rows_per_step - 1) / rows_per_step;
-    QProgressDialog progress(QStringLiteral("Сохранение таблицы…"), QStringLiteral("Отмена"), 0,
-                             static_cast<int>(steps), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    QElapsedTimer since_progress;
-    since_progress.start();
-    for (qint64 step = 0; step < steps && !writer.failed(); ++step) {
-        const qint64 first = step * rows_per_step;
-        WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, row_count_) - 1}, writer);
-        // The dialog is redrawn a few times a second, not after every step: drawing costs more than writing.
-        if (since_progress.elapsed() < progress_interval_ms && step + 1 < steps) continue;
-        since_progress.restart();
-        progress.setValue(static_cast<int>(step + 1));
-        if (progress.wasCanceled()) {
-            file.cancelWriting();
-            return false;
+    const SaveWords words{QStringLiteral("Сохранение таблицы…"), QStringLiteral("Не удалось сохранить таблицу в «%1»: %2")};
+    return save_file(this, path, words, [this, &path](QIODevice &file, const SaveProgress &progress) {
+        table_file::TableWriter writer(table_file::format_for_file_name(path.toStdString()), csv_separator_,
+                                       [&file](std::string_view piece) {
+                                           const auto size = static_cast<qint64>(piece.size());
+                                           return file.write(piece.data(), size) == size;
+                                       });
+        const qint64 steps = (row_count_ + rows_per_step - 1) / rows_per_step;
+        for (qint64 step = 0; step < steps; ++step) {
+            const qint64 first = step * rows_per_step;
+            WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, row_count_) - 1}, writer);
+            if (writer.failed()) return Written::failed;
+            if (!progress(step + 1, steps)) return Written::cancelled;
         }
-    }
-    if (!writer.finish()) {
-        const MessageError error = refuse(file.errorString());
-        file.cancelWriting();
-        throw error;
-    }
-    if (const std::optional<QString> reason = commit_whole_file(file)) throw refuse(*reason);
-    return true;
+        return writer.finish() ? Written::whole : Written::failed;
+    });
 }
 
 void TStringGrid::SaveAs() {
-    const QString csv = QStringLiteral("CSV (*.csv)");
-    const QString tab_separated = QStringLiteral("Текст с табуляцией (*.tsv *.txt)");
-    QString filter = csv;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить таблицу"), QStringLiteral("таблица.csv"),
-                                                csv + QStringLiteral(";;") + tab_separated, &filter);
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".tsv");
-    SaveToFile(path);
+    const QString path = ask_save_name(this, QStringLiteral("Сохранить таблицу"), QStringLiteral("таблица.csv"),
+                                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")},
+                                        {QStringLiteral("Текст с табуляцией (*.tsv *.txt)"), QStringLiteral(".tsv")}});
+    if (!path.isEmpty()) SaveToFile(path);
 }
 
 qint64 TStringGrid::TopRow() const { return verticalScrollBar()->value(); }

@@ -337,7 +337,7 @@ void ChartReadingTest::a_failed_save_is_reported_and_leaves_nothing() {
     for (const char *name : {"график.png", "график.svg"}) {
         const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
         ReportReader reader;
-        QVERIFY(!chart_->SaveAs(path));
+        QVERIFY(!TApplication::guard([&] { chart_->SaveAs(path); }));
         QCOMPARE(reader.reports.size(), 1);
         QVERIFY2(
             reader.reports[0].text.startsWith(QStringLiteral("Не удалось сохранить график в файл «%1»: ").arg(path)),
@@ -364,7 +364,7 @@ void ChartReadingTest::a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier
     chart_->Redraw();
     const QString path = disk.path(name);
     ReportReader reader;
-    QVERIFY(!chart_->SaveAs(path));
+    QVERIFY(!TApplication::guard([&] { chart_->SaveAs(path); }));
     QCOMPARE(reader.reports.size(), 1);
     const QString &report = reader.reports[0].text;
     QVERIFY2(report.startsWith(QStringLiteral("Не удалось сохранить график в файл «%1»: ").arg(path)) &&

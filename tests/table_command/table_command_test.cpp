@@ -241,6 +241,8 @@ struct ProgramCase {
     const char *err;
 };
 
+void PrintTo(const ProgramCase &c, std::ostream *os) { *os << c.name; }
+
 class TheProgram : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(TheProgram, EndsAtOnceWhenItsOutputFails) {
