@@ -151,8 +151,9 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const Bl
     };
     kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(end - begin), 4 * qsizetype{columns}));
     // Right after a long run the points are cold in memory, and what costs is
-    // waiting for them, not comparing. A column likely holds as many points
-    // as the one before, so while one column is read, what the one after the
+    // waiting for them, not comparing (window_bench's draw_chart/2000000 row,
+    // which draws from cold caches). A column likely holds as many points as
+    // the one before, so while one column is read, what the one after the
     // next will likely read is fetched: one column ahead is too late.
     std::size_t length = (end - begin) / static_cast<std::size_t>(columns);
     for (std::size_t first = begin; first < end;) {

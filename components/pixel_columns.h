@@ -23,7 +23,8 @@ public:
     // last block boundary: at most 2 * 63 points, plus its whole blocks up to
     // and from its first and last group boundary, and its whole groups. For
     // two million points in a few hundred to a few thousand columns every
-    // term stays in the tens per column; of 32 to 256, 64 reduced fastest.
+    // term stays in the tens per column; window_bench's draw_chart/2000000
+    // row needs the groups, and chose the block size.
     static constexpr std::size_t block_size = 64;
     static constexpr std::size_t group_size = 8 * block_size;
 

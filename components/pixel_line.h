@@ -20,8 +20,8 @@
 // one run of the line's pixels, and the line is kept as each column's top
 // and bottom and written row by row. A chart's line reduced to pixel columns
 // zigzags down and up every column; Qt's raster engine draws it pixel by
-// pixel down each column, crossing a row of memory at every pixel, at some
-// 5 ns a pixel; this writes the whole picture about five times as fast.
+// pixel down each column, crossing a row of memory at every pixel, which
+// window_bench's draw_chart rows could not afford.
 // (Of points not in ascending x each column gets the run spanning its pixels.)
 // Ex: (0.5,0) (0.5,3) (3,3) -> pixels (0,0) (0,1) (0,2) (0,3) (1,3) (2,3) (3,3)
 void draw_pixel_line(QImage &image, std::span<const QPointF> points, QRgb colour, int thickness = 1);

@@ -66,9 +66,9 @@ QString qstring_of(const std::string &utf8) { return QString::fromStdString(utf8
 // On screen it is a picture of the plot's size, drawn again only when its
 // points change, so that the mark moving over it and the view repainting
 // cost no more for two million points than for a few; its pixels are
-// written by draw_pixel_line, five times as fast as Qt's raster engine draws
-// a line that zigzags through every pixel column. A vector device (SVG) gets
-// it as a polyline. Its points are in the chart's coordinates.
+// written by draw_pixel_line, faster than Qt's raster engine draws a line
+// that zigzags through every pixel column. A vector device (SVG) gets it as
+// a polyline. Its points are in the chart's coordinates.
 class TChart::PlotLine : public QGraphicsItem {
 public:
     explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {}
