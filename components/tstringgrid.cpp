@@ -46,11 +46,8 @@ QAction *add_action(QWidget *owner, const QString &text, QKeySequence::StandardK
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
-      col_widths_(2, default_col_width),
-      row_height_(row_height_for(fontMetrics())),
-      row_(fixed_rows_),
-      anchor_row_(row_),
-      selection_{0, row_, 0, row_} {
+      col_widths_(cells_.colCount(), default_col_width),
+      row_height_(row_height_for(fontMetrics())) {
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     add_action(this, QStringLiteral("Копировать"), QKeySequence::Copy, [this] { CopyToClipboard(); });
@@ -62,41 +59,27 @@ TStringGrid::TStringGrid(QWidget *parent)
 }
 
 void TStringGrid::setRowCount(qint64 count) {
-    count = std::clamp<qint64>(count, 1, max_row_count);
-    if (count <= fixed_rows_) fixed_rows_ = static_cast<int>(count - 1);
-    row_count_ = count;
-    row_ = std::clamp<qint64>(row_, fixed_rows_, row_count_ - 1);
-    anchor_row_ = std::min(anchor_row_, row_count_ - 1);
-    selection_.Top = std::min(selection_.Top, row_count_ - 1);
-    selection_.Bottom = std::min(selection_.Bottom, row_count_ - 1);
+    cells_.setRowCount(count);
     updateScrollBars();
     viewport()->update();
 }
 
 void TStringGrid::setFixedRows(int count) {
-    count = std::max(count, 0);
-    if (count >= row_count_) throw EInvalidGridOperation(std::string(messages::fixed_rows_refusal));
-    fixed_rows_ = count;
-    row_ = std::max<qint64>(row_, fixed_rows_);
+    cells_.setFixedRows(count);
     updateScrollBars();
     scrollToCurrent();
     viewport()->update();
 }
 
 void TStringGrid::setColCount(int count) {
-    col_widths_.resize(std::max(count, 1), default_col_width);
-    fixed_cols_ = std::min(fixed_cols_, ColCount() - 1);
-    col_ = std::clamp(col_, fixed_cols_, ColCount() - 1);
-    anchor_col_ = std::min(anchor_col_, ColCount() - 1);
-    selection_.Left = std::min(selection_.Left, ColCount() - 1);
-    selection_.Right = std::min(selection_.Right, ColCount() - 1);
+    cells_.setColCount(count);
+    col_widths_.resize(cells_.colCount(), default_col_width);
     updateScrollBars();
     viewport()->update();
 }
 
 void TStringGrid::setFixedCols(int count) {
-    fixed_cols_ = std::clamp(count, 0, ColCount() - 1);
-    col_ = std::max(col_, fixed_cols_);
+    cells_.setFixedCols(count);
     viewport()->update();
 }
 
@@ -116,93 +99,30 @@ void TStringGrid::setDefaultRowHeight(int height) {
     viewport()->update();
 }
 
-QString TStringGrid::CellText(int col, qint64 row) const {
-    const auto written = written_.constFind({col, row});
-    if (written != written_.cend()) return *written;
-    if (computed_ && row >= computed_first_ && row <= computed_last_ && col >= 0 && col < ColCount())
-        return QString::fromStdString(computed_(col, row));
-    return {};
-}
-
-void TStringGrid::WriteCells(TGridRect cells, table_file::TableWriter &writer) const {
-    // Rows holding a written text go cell by cell; whole computed rows between them in bulk.
-    std::vector<qint64> written_rows;
-    for (auto cell = written_.keyBegin(); cell != written_.keyEnd(); ++cell)
-        if (cell->second >= cells.Top && cell->second <= cells.Bottom) written_rows.push_back(cell->second);
-    std::sort(written_rows.begin(), written_rows.end());
-    auto next_written = written_rows.cbegin();
-    const bool whole_rows = cells.Left == 0 && cells.Right == ColCount() - 1 && computed_rows_;
-
-    std::vector<std::string> texts(static_cast<std::size_t>(cells.Right - cells.Left + 1));
-    std::vector<std::string_view> row_texts(texts.size());
-    for (qint64 row = cells.Top; row <= cells.Bottom && !writer.failed();) {
-        while (next_written != written_rows.cend() && *next_written < row) ++next_written;
-        const bool computed = computed_ && row >= computed_first_ && row <= computed_last_;
-        const bool written = next_written != written_rows.cend() && *next_written == row;
-        if (computed && !written && whole_rows) {
-            qint64 last = std::min(cells.Bottom, computed_last_);
-            if (next_written != written_rows.cend()) last = std::min(last, *next_written - 1);
-            computed_rows_(row, last, writer);
-            row = last + 1;
-            continue;
-        }
-        for (int col = cells.Left; col <= cells.Right; ++col) {
-            std::string &text = texts[static_cast<std::size_t>(col - cells.Left)];
-            const auto cell = written_.constFind({col, row});
-            if (cell != written_.cend())
-                text = cell->toStdString();
-            else if (computed)
-                text = computed_(col, row);
-            else
-                text.clear();
-            row_texts[static_cast<std::size_t>(col - cells.Left)] = text;
-        }
-        writer.write_row(row_texts);
-        ++row;
-    }
-}
-
 void TStringGrid::setCellText(int col, qint64 row, const QString &text) {
-    written_.insert({col, row}, text);
+    cells_.setText(col, row, text);
     viewport()->update();
 }
 
 void TStringGrid::setComputedRows(qint64 first, qint64 last, ComputedText text, RowsText rows) {
-    written_.removeIf([first, last](const auto &cell) {
-        const qint64 row = cell.key().second;
-        return row >= first && row <= last;
-    });
-    computed_first_ = first;
-    computed_last_ = last;
-    computed_ = std::move(text);
-    computed_rows_ = std::move(rows);
-    moveCurrent(col_, row_, false);
+    cells_.setComputedRows(first, last, std::move(text), std::move(rows));
+    moveCurrent(Col(), Row(), false);
 }
 
 void TStringGrid::clearComputedRows() {
-    computed_ = nullptr;
-    computed_rows_ = nullptr;
-    computed_first_ = 0;
-    computed_last_ = -1;
+    cells_.clearComputedRows();
     viewport()->update();
 }
 
-void TStringGrid::setRow(qint64 row) { moveCurrent(col_, row, false); }
+void TStringGrid::setRow(qint64 row) { moveCurrent(Col(), row, false); }
 
-void TStringGrid::setCol(int col) { moveCurrent(col, row_, false); }
+void TStringGrid::setCol(int col) { moveCurrent(col, Row(), false); }
 
 void TStringGrid::moveCurrent(int col, qint64 row, bool extend) {
-    row_ = std::clamp<qint64>(row, fixed_rows_, row_count_ - 1);
-    col_ = std::clamp(col, fixed_cols_, ColCount() - 1);
-    if (!extend) {
-        anchor_col_ = col_;
-        anchor_row_ = row_;
-    }
-    selection_ = {std::min(anchor_col_, col_), std::min(anchor_row_, row_), std::max(anchor_col_, col_),
-                  std::max(anchor_row_, row_)};
+    cells_.moveCurrent(col, row, extend);
     scrollToCurrent();
-    const int left = colLeft(col_) + horizontalScrollBar()->value();
-    const int right = left + col_widths_[col_];
+    const int left = colLeft(Col()) + horizontalScrollBar()->value();
+    const int right = left + col_widths_[Col()];
     QScrollBar *bar = horizontalScrollBar();
     if (left < bar->value())
         bar->setValue(left);
@@ -212,20 +132,11 @@ void TStringGrid::moveCurrent(int col, qint64 row, bool extend) {
 }
 
 void TStringGrid::setSelection(TGridRect selection) {
-    const auto clamp_col = [this](int col) { return std::clamp(col, 0, ColCount() - 1); };
-    const auto clamp_row = [this](qint64 row) { return std::clamp<qint64>(row, 0, row_count_ - 1); };
-    selection_ = {clamp_col(std::min(selection.Left, selection.Right)),
-                  clamp_row(std::min(selection.Top, selection.Bottom)),
-                  clamp_col(std::max(selection.Left, selection.Right)),
-                  clamp_row(std::max(selection.Top, selection.Bottom))};
+    cells_.setSelection(selection);
     viewport()->update();
 }
 
-void TStringGrid::selectAll() { setSelection({0, 0, ColCount() - 1, row_count_ - 1}); }
-
-bool TStringGrid::selected(int col, qint64 row) const {
-    return col >= selection_.Left && col <= selection_.Right && row >= selection_.Top && row <= selection_.Bottom;
-}
+void TStringGrid::selectAll() { setSelection({0, 0, ColCount() - 1, RowCount() - 1}); }
 
 QString TStringGrid::SelectedText() const {
     std::string text;
@@ -233,16 +144,16 @@ QString TStringGrid::SelectedText() const {
         text += piece;
         return true;
     });
-    WriteCells(selection_, writer);
+    WriteCells(Selection(), writer);
     writer.finish();
     return QString::fromStdString(text);
 }
 
 void TStringGrid::CopyToClipboard() {
-    if (selection_.rowCount() > max_copied_rows)
+    if (Selection().rowCount() > max_copied_rows)
         throw MessageError(QStringLiteral("Выделено строк: %1. В буфер обмена помещается не больше %2 строк; "
                                           "сохраните таблицу в файл: «Сохранить таблицу…» (Ctrl+S)")
-                               .arg(selection_.rowCount())
+                               .arg(Selection().rowCount())
                                .arg(max_copied_rows)
                                .toStdString());
     QGuiApplication::clipboard()->setText(SelectedText());
@@ -256,10 +167,10 @@ bool TStringGrid::SaveToFile(const QString &path) {
                                            const auto size = static_cast<qint64>(piece.size());
                                            return file.write(piece.data(), size) == size;
                                        });
-        const qint64 steps = (row_count_ + rows_per_step - 1) / rows_per_step;
+        const qint64 steps = (RowCount() + rows_per_step - 1) / rows_per_step;
         for (qint64 step = 0; step < steps; ++step) {
             const qint64 first = step * rows_per_step;
-            WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, row_count_) - 1}, writer);
+            WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, RowCount()) - 1}, writer);
             if (writer.failed()) return Written::failed;
             if (!progress(step + 1, steps)) return Written::cancelled;
         }
@@ -283,15 +194,15 @@ void TStringGrid::setTopRow(qint64 row) {
 int TStringGrid::VisibleRowCount() const { return std::max(1, (viewport()->height() - headerHeight()) / rowPitch()); }
 
 QRect TStringGrid::CellRect(int col, qint64 row) const {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= row_count_) return {};
-    if (row >= fixed_rows_ &&
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return {};
+    if (row >= FixedRows() &&
         (row < TopRow() || row - TopRow() > viewport()->height() / rowPitch() || rowTop(row) >= viewport()->height()))
         return {};
     return QRect(colLeft(col), rowTop(row), col_widths_[col], row_height_);
 }
 
 int TStringGrid::rowTop(qint64 row) const {
-    if (row < fixed_rows_) return static_cast<int>(row) * rowPitch();
+    if (row < FixedRows()) return static_cast<int>(row) * rowPitch();
     // Only rows in view get here, so the distance from the top row is small.
     return headerHeight() + static_cast<int>(row - TopRow()) * rowPitch();
 }
@@ -299,7 +210,7 @@ int TStringGrid::rowTop(qint64 row) const {
 qint64 TStringGrid::rowAt(int y) const {
     if (y < 0) return -1;
     const qint64 row = y < headerHeight() ? y / rowPitch() : TopRow() + (y - headerHeight()) / rowPitch();
-    return row < row_count_ ? row : -1;
+    return row < RowCount() ? row : -1;
 }
 
 int TStringGrid::colLeft(int col) const {
@@ -320,7 +231,7 @@ int TStringGrid::colAt(int x) const {
 void TStringGrid::updateScrollBars() {
     const int visible = VisibleRowCount();
     QScrollBar *rows = verticalScrollBar();
-    rows->setRange(fixed_rows_, static_cast<int>(std::max<qint64>(fixed_rows_, row_count_ - visible)));
+    rows->setRange(FixedRows(), static_cast<int>(std::max<qint64>(FixedRows(), RowCount() - visible)));
     rows->setPageStep(visible);
 
     int width = 0;
@@ -333,18 +244,18 @@ void TStringGrid::updateScrollBars() {
 void TStringGrid::scrollToCurrent() {
     const qint64 top = TopRow();
     const int visible = VisibleRowCount();
-    if (row_ < top)
-        setTopRow(row_);
-    else if (row_ >= top + visible)
-        setTopRow(row_ - visible + 1);
+    if (Row() < top)
+        setTopRow(Row());
+    else if (Row() >= top + visible)
+        setTopRow(Row() - visible + 1);
 }
 
 void TStringGrid::paintEvent(QPaintEvent *) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().base());
     const int height = viewport()->height();
-    for (int row = 0; row < fixed_rows_ && rowTop(row) < height; ++row) paintRow(painter, row, rowTop(row));
-    for (qint64 row = TopRow(); row < row_count_; ++row) {
+    for (int row = 0; row < FixedRows() && rowTop(row) < height; ++row) paintRow(painter, row, rowTop(row));
+    for (qint64 row = TopRow(); row < RowCount(); ++row) {
         const int top = rowTop(row);
         if (top >= height) break;
         paintRow(painter, row, top);
@@ -357,13 +268,13 @@ void TStringGrid::paintRow(QPainter &painter, qint64 row, int top) const {
     for (int col = 0; col < ColCount(); ++col) {
         const QRect cell(colLeft(col), top, col_widths_[col], row_height_);
         if (cell.right() < 0 || cell.left() >= viewport()->width()) continue;
-        const bool header = row < fixed_rows_ || col < fixed_cols_;
-        const bool current = row == row_ && col == col_;
+        const bool header = row < FixedRows() || col < FixedCols();
+        const bool current = row == Row() && col == Col();
         QPalette::ColorRole text_role = QPalette::Text;
         if (header) {
             painter.fillRect(cell, colors.button());
             text_role = QPalette::ButtonText;
-        } else if (selected(col, row)) {
+        } else if (cells_.selected(col, row)) {
             painter.fillRect(cell, colors.highlight());
             text_role = QPalette::HighlightedText;
         }
@@ -391,28 +302,28 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
     const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
     switch (event->key()) {
     case Qt::Key_Up:
-        moveCurrent(col_, row_ - 1, extend);
+        moveCurrent(Col(), Row() - 1, extend);
         break;
     case Qt::Key_Down:
-        moveCurrent(col_, row_ + 1, extend);
+        moveCurrent(Col(), Row() + 1, extend);
         break;
     case Qt::Key_PageUp:
-        moveCurrent(col_, row_ - page, extend);
+        moveCurrent(Col(), Row() - page, extend);
         break;
     case Qt::Key_PageDown:
-        moveCurrent(col_, row_ + page, extend);
+        moveCurrent(Col(), Row() + page, extend);
         break;
     case Qt::Key_Home:
-        moveCurrent(col_, fixed_rows_, extend);
+        moveCurrent(Col(), FixedRows(), extend);
         break;
     case Qt::Key_End:
-        moveCurrent(col_, row_count_ - 1, extend);
+        moveCurrent(Col(), RowCount() - 1, extend);
         break;
     case Qt::Key_Left:
-        moveCurrent(col_ - 1, row_, extend);
+        moveCurrent(Col() - 1, Row(), extend);
         break;
     case Qt::Key_Right:
-        moveCurrent(col_ + 1, row_, extend);
+        moveCurrent(Col() + 1, Row(), extend);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -429,7 +340,7 @@ void TStringGrid::mousePressEvent(QMouseEvent *event) {
     const QPoint at = event->position().toPoint();
     const qint64 row = rowAt(at.y());
     const int col = colAt(at.x());
-    if (row >= fixed_rows_ && col >= fixed_cols_) moveCurrent(col, row, event->modifiers().testFlag(Qt::ShiftModifier));
+    if (row >= FixedRows() && col >= FixedCols()) moveCurrent(col, row, event->modifiers().testFlag(Qt::ShiftModifier));
     event->accept();
 }
 
