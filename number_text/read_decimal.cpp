@@ -1,5 +1,6 @@
 #include "read_decimal.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -108,6 +109,20 @@ std::optional<Extended> exact_value(const DecimalForm &form) {
     return form.negative ? -value : value;
 }
 
+// 10^k for k <= 27, exact in the extended format (5^27 < 2^63): the very
+// factors scale_by_power_of_ten takes from its tables for these powers, with
+// which it makes one rounding step.
+constexpr int largest_exact_power = 27;
+constexpr std::array<Extended, largest_exact_power + 1> exact_powers_of_ten = [] {
+    std::array<Extended, largest_exact_power + 1> powers{};
+    long double power = 1;
+    for (Extended &p : powers) {
+        p = Extended(power);
+        power *= 10;
+    }
+    return powers;
+}();
+
 // The leading digits' value, then value * 10 + digit for every further digit,
 // each step rounded to nearest in extended precision, then scaled once by
 // 10^power through scale_by_power_of_ten. The first further digit takes the
@@ -120,7 +135,13 @@ DecimalReading rounded_reading(const DecimalForm &form) {
         value = value * 10;
         if (k < 2) value = value + form.further[k];
     }
-    if (form.power != 0) value = scale_by_power_of_ten(value, form.power);
+    // The one step scale_by_power_of_ten would make, without the call, for the powers most texts need.
+    if (form.power < 0 && form.power >= -largest_exact_power)
+        value = value / exact_powers_of_ten[static_cast<std::size_t>(-form.power)];
+    else if (form.power > 0 && form.power <= largest_exact_power)
+        value = value * exact_powers_of_ten[static_cast<std::size_t>(form.power)];
+    else if (form.power != 0)
+        value = scale_by_power_of_ten(value, form.power);
     if (form.negative) value = -value;
     return {isinf(value) ? DecimalReading::Status::overflow : DecimalReading::Status::readable, value};
 }
