@@ -30,17 +30,37 @@ template <typename Work>
 auto in_extended_environment(Work &&work) -> decltype(work());
 
 // The environment for the span of one call; use in_extended_environment.
+// Callers nearly always leave the unit as we want it: then reading the control
+// word is all it costs, inline, and nothing is loaded or restored. A load, where
+// needed, is the volatile, memory-clobbering asm of enter(); the call of work()
+// that follows cannot move above it, nor the restoring leave() above that call.
 class ExtendedEnvironment {
     template <typename Work>
     friend auto in_extended_environment(Work &&work) -> decltype(work());
 
-    ExtendedEnvironment();
-    ~ExtendedEnvironment();
-    ExtendedEnvironment(const ExtendedEnvironment &) = delete;
-    ExtendedEnvironment &operator=(const ExtendedEnvironment &) = delete;
+#if defined(__i386__) || defined(__x86_64__)
+    // Round to nearest (RC = 00), 64-bit significands (PC = 11), all six exceptions masked.
+    static constexpr std::uint16_t extended_control_word = 0x037F;
+
+    ExtendedEnvironment() {
+        asm volatile("fnstcw %0" : "=m"(callers_control_word_));
+        if (callers_control_word_ != extended_control_word) enter();
+    }
+    ~ExtendedEnvironment() {
+        if (callers_control_word_ != extended_control_word) leave();
+    }
+    void enter();
+    void leave();
 
     std::uint16_t callers_control_word_;
     std::uint16_t callers_status_word_ = 0;
+#else
+    // Without an x87 unit the computation uses the software extended type, which
+    // rounds as this environment makes the x87 round and keeps no state of its own.
+    ExtendedEnvironment() {}
+#endif
+    ExtendedEnvironment(const ExtendedEnvironment &) = delete;
+    ExtendedEnvironment &operator=(const ExtendedEnvironment &) = delete;
 };
 
 template <typename Work>

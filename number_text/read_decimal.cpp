@@ -1,7 +1,9 @@
 #include "read_decimal.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "extended_environment.h"
 #include "powers_of_ten.h"
@@ -14,70 +16,68 @@ constexpr int exponent_digit_limit = 500;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// value * 10 + digit for every mantissa digit, each step rounded to nearest in
-// extended precision. While the value stays below 2^64 every step is exact, so
-// an integer carries it that far and hands over the same value.
-class MantissaAccumulator {
-public:
-    void take(unsigned digit) {
-        // Below this, value * 10 + 9 still fits 64 bits. Once the value has gone
-        // extended, exact_ stays at or above it, so every later digit goes the slow way.
-        constexpr std::uint64_t always_fits = UINT64_MAX / 10;
-        if (exact_ < always_fits) {
-            exact_ = exact_ * 10 + digit;
-            return;
-        }
-        take_slowly(digit);
-    }
+bool separator_at(std::string_view text, std::size_t i, std::string_view separator) {
+    if (text.size() - i < separator.size()) return false;
+    for (std::size_t k = 0; k < separator.size(); ++k)
+        if (text[i + k] != separator[k]) return false;
+    return true;
+}
 
-    void take_slowly(unsigned digit) {
-        if (!extended_) {
-            std::uint64_t next;
-            if (!__builtin_mul_overflow(exact_, 10u, &next) && !__builtin_add_overflow(next, digit, &next)) {
-                exact_ = next;
-                return;
-            }
-            extended_ = true;
-            rounded_ = Extended(exact_);
-        }
-        rounded_ = rounded_ * 10;
-        rounded_ = rounded_ + digit;
-    }
-
-    Extended value() const { return extended_ ? rounded_ : Extended(exact_); }
-
-private:
-    std::uint64_t exact_ = 0;
-    Extended rounded_ = 0;
-    bool extended_ = false;
+// A text that has the form of a number, read as far as integers read it exactly.
+struct DecimalForm {
+    bool negative = false;
+    // The mantissa's digits while value * 10 + digit fits 64 bits...
+    std::uint64_t leading = 0;
+    // ...and the digits past them: the first two, and how many there are.
+    unsigned further[2] = {};
+    std::int64_t further_count = 0;
+    std::int64_t power = 0;  // the exponent less the fraction digits
 };
 
-[[gnu::noinline]] DecimalReading read_in_extended_environment(std::string_view text, DecimalSeparator separator) {
-    constexpr DecimalReading malformed{DecimalReading::Status::malformed, 0};
+std::optional<DecimalForm> read_form(std::string_view text, DecimalSeparator separator) {
     const std::size_t end = text.size();
     std::size_t i = 0;
     while (i < end && text[i] == ' ') ++i;
-
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-    MantissaAccumulator mantissa;
+    std::uint64_t leading = 0;
+    unsigned further[2] = {};
+    std::int64_t further_count = 0;
+    const auto take = [&](char c) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        // Below this, value * 10 + 9 still fits 64 bits; once a digit did not
+        // fit, leading stays at or above it, and every later digit is further.
+        constexpr std::uint64_t always_fits = UINT64_MAX / 10;
+        if (leading < always_fits) {
+            leading = leading * 10 + digit;
+            return;
+        }
+        std::uint64_t next;
+        if (further_count == 0 && !__builtin_mul_overflow(leading, 10u, &next) &&
+            !__builtin_add_overflow(next, digit, &next)) {
+            leading = next;
+            return;
+        }
+        if (further_count < 2) further[further_count] = digit;
+        ++further_count;
+    };
     bool has_mantissa = false;
-    while (i < end && is_digit(text[i])) {
-        mantissa.take(static_cast<unsigned>(text[i++] - '0'));
+    for (; i < end && is_digit(text[i]); ++i) {
+        take(text[i]);
         has_mantissa = true;
     }
     std::int64_t fraction_digits = 0;
     const std::string_view separator_text = separator.text();
-    if (i < end && text[i] == separator_text[0] && text.substr(i).starts_with(separator_text)) {
+    if (i < end && text[i] == separator_text[0] && separator_at(text, i, separator_text)) {
         i += separator_text.size();
         has_mantissa = true;
-        while (i < end && is_digit(text[i])) {
-            mantissa.take(static_cast<unsigned>(text[i++] - '0'));
+        for (; i < end && is_digit(text[i]); ++i) {
+            take(text[i]);
             ++fraction_digits;
         }
     }
-    if (!has_mantissa) return malformed;
+    if (!has_mantissa) return std::nullopt;
 
     std::int64_t exponent = 0;
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {
@@ -85,25 +85,74 @@ private:
         bool negative_exponent = false;
         if (i < end && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
         while (i < end && is_digit(text[i])) {
-            if (exponent >= exponent_digit_limit) return malformed;
+            if (exponent >= exponent_digit_limit) return std::nullopt;
             exponent = exponent * 10 + (text[i++] - '0');
         }
         if (negative_exponent) exponent = -exponent;
     }
 
     while (i < end && text[i] == ' ') ++i;
-    if (i != end) return malformed;
+    if (i != end) return std::nullopt;
+    return DecimalForm{negative, leading, {further[0], further[1]}, further_count, exponent - fraction_digits};
+}
 
-    Extended value = mantissa.value();
-    if (const std::int64_t power = exponent - fraction_digits; power != 0) value = scale_by_power_of_ten(value, power);
-    if (negative) value = -value;
+// The value when it is an integer below 2^63: no step rounds, so no environment
+// is needed, and the conversion from a signed 64-bit integer is exact.
+std::optional<Extended> exact_value(const DecimalForm &form) {
+    constexpr std::uint64_t below = std::uint64_t{1} << 63;
+    if (form.further_count != 0 || form.leading >= below || form.power < 0 || form.power > 18) return std::nullopt;
+    std::uint64_t n = form.leading;
+    for (std::int64_t p = 0; p < form.power; ++p)
+        if (__builtin_mul_overflow(n, 10u, &n)) return std::nullopt;
+    if (n >= below) return std::nullopt;
+    const Extended value(static_cast<std::int64_t>(n));
+    return form.negative ? -value : value;
+}
+
+// 10^k for k <= 27, exact in the extended format (5^27 < 2^63): the very
+// factors scale_by_power_of_ten takes from its tables for these powers, with
+// which it makes one rounding step.
+constexpr int largest_exact_power = 27;
+constexpr std::array<Extended, largest_exact_power + 1> exact_powers_of_ten = [] {
+    std::array<Extended, largest_exact_power + 1> powers{};
+    long double power = 1;
+    for (Extended &p : powers) {
+        p = Extended(power);
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The leading digits' value, then value * 10 + digit for every further digit,
+// each step rounded to nearest in extended precision, then scaled once by
+// 10^power through scale_by_power_of_ten. The first further digit takes the
+// value to 2^64 or more, the second to 10 * 2^64, so from the third on value * 10
+// is at least 2^68, 32 or more to its last place: adding a digit rounds back to
+// the same value, and those steps only multiply.
+DecimalReading rounded_reading(const DecimalForm &form) {
+    Extended value(form.leading);
+    for (std::int64_t k = 0; k < form.further_count; ++k) {
+        value = value * 10;
+        if (k < 2) value = value + form.further[k];
+    }
+    // The one step scale_by_power_of_ten would make, without the call, for the powers most texts need.
+    if (form.power < 0 && form.power >= -largest_exact_power)
+        value = value / exact_powers_of_ten[static_cast<std::size_t>(-form.power)];
+    else if (form.power > 0 && form.power <= largest_exact_power)
+        value = value * exact_powers_of_ten[static_cast<std::size_t>(form.power)];
+    else if (form.power != 0)
+        value = scale_by_power_of_ten(value, form.power);
+    if (form.negative) value = -value;
     return {isinf(value) ? DecimalReading::Status::overflow : DecimalReading::Status::readable, value};
 }
 
 }  // namespace
 
 DecimalReading read_decimal(std::string_view text, DecimalSeparator separator) {
-    return in_extended_environment([&] { return read_in_extended_environment(text, separator); });
+    const std::optional<DecimalForm> form = read_form(text, separator);
+    if (!form) return {DecimalReading::Status::malformed, 0};
+    if (const std::optional<Extended> exact = exact_value(*form)) return {DecimalReading::Status::readable, *exact};
+    return in_extended_environment([&] { return rounded_reading(*form); });
 }
 
 }  // namespace number_text

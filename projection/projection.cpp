@@ -46,7 +46,6 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
                 projection.kept_sums_.push_back(stepper.sum());
         }
     });
-    projection.kept_sums_.shrink_to_fit();
     projection.points_ = stepper.points();
     projection.computed_years_ = stepper.year();
     projection.last_sum_ = stepper.sum();

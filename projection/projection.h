@@ -15,6 +15,7 @@
 #include "number_text/decimal_separator.h"
 #include "number_text/extended_environment.h"
 #include "number_text/two_decimal_text.h"
+#include "projection/kept_sums.h"
 #include "projection/run_inputs.h"
 
 namespace projection {
@@ -30,7 +31,7 @@ struct ChartPoint {
 // too), keeping the sum of every 32nd year; any other year's sum is computed
 // again from the kept one before it, bit for bit the same. Row texts are
 // written only when asked for, so a table of two billion rows costs no more
-// than the years it took the sum to settle, and 16 bytes for each 32 of those.
+// than the years it took the sum to settle, and under 32 bytes for each 32 of those.
 //
 // The table: row 0 the header ("Год", "Сумма"), row 1 the base year 2011 with
 // the start sum, row k + 1 the year 2011 + k with the sum after k years.
@@ -88,7 +89,7 @@ public:
     // The years the run computed: up to the one whose sum repeated the year
     // before's, the one it stopped at, or the last.
     std::int32_t computed_years() const { return computed_years_; }
-    std::size_t stored_bytes() const { return kept_sums_.capacity() * sizeof(Extended); }
+    std::size_t stored_bytes() const { return kept_sums_.stored_bytes(); }
 
 private:
     std::optional<std::string> failure_;
@@ -101,7 +102,7 @@ private:
     Extended last_sum_ = 0;  // the sum after computed_years_ years, repeated by every later year
     YearlyRates rates_{};
     static constexpr std::int32_t keep_every = 32;
-    std::vector<Extended> kept_sums_;  // kept_sums_[i] is the sum after i * keep_every years
+    KeptSums kept_sums_;  // kept_sums_[i] is the sum after i * keep_every years
     number_text::DecimalSeparator separator_;
 };
 

@@ -13,8 +13,8 @@ using projection::Projection;
 constexpr number_text::DecimalSeparator comma(',');
 const std::string largest_year_count = std::to_string(projection::largest_year_count);
 
-// A run keeps the sum of every 32nd year, 16 bytes each, in a vector that at
-// most doubles its need: at most one byte per computed year, plus 32 for year 0.
+// A run keeps the sum of every 32nd year, 16 bytes each, in blocks that hold
+// less than twice its need: at most one byte per computed year, plus 32 for year 0.
 std::size_t byte_bound(std::int32_t computed_years) { return static_cast<std::size_t>(computed_years) + 32; }
 
 // The run stopped where its sums say it must: at the first year that repeats

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "number_text/extended_environment.h"
 #include "number_text/read_decimal.h"
@@ -63,6 +66,41 @@ TEST(ExtendedEnvironment, RoundsTheWorkToNearestWith64BitsWhateverTheCaller) {
 
     EXPECT_EQ(third, 0x1.5555555555555556p-2L);
     EXPECT_EQ(control_after, double_precision_upward);
+}
+
+// A reading whose value the integers carry alone (no step rounds) takes no
+// environment; under a caller's double precision rounding upward it must still
+// be exact, and so must the readings that round, the same bits as under ours.
+TEST(ExtendedEnvironment, ReadingsDoNotDependOnTheCallersPrecisionOrRounding) {
+    const std::vector<std::string> texts{
+        "9223372036854775807",   // 2^63 - 1: 63 significant bits, the largest the integers take alone
+        "-9223372036854775807",  // negated exactly
+        "9223372036854775808",   // 2^63: through the environment
+        "18446744073709551615",  // 2^64 - 1: the largest without a rounding step
+        "18446744073709551616",  // the first that rounds as it accumulates
+        "123456789012345678901234567890",
+        "922337203685477E4",     // an integer times an exact power of ten
+        "1e18",
+        "0,1",
+        "-0",
+    };
+    const number_text::DecimalSeparator comma(',');
+    std::vector<long double> ours;
+    for (const std::string &text : texts) ours.push_back(number_text::read_decimal(text, comma).value);
+
+    const std::uint16_t saved = control_word();
+    const auto double_precision_upward = static_cast<std::uint16_t>((saved & ~0x0F00) | 0x0200 | 0x0800);
+    std::vector<long double> callers(texts.size());
+    load_control_word(double_precision_upward);
+    for (std::size_t i = 0; i < texts.size(); ++i) callers[i] = number_text::read_decimal(texts[i], comma).value;
+    const std::uint16_t control_after = control_word();
+    load_control_word(saved);
+
+    EXPECT_EQ(control_after, double_precision_upward);
+    EXPECT_EQ(ours[0], 0x7FFFFFFFFFFFFFFFp0L);
+    EXPECT_EQ(ours[3], 0xFFFFFFFFFFFFFFFFp0L);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(std::memcmp(&ours[i], &callers[i], 10), 0) << texts[i];
 }
 
 }  // namespace

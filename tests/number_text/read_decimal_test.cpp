@@ -5,6 +5,8 @@
 #include <limits>
 #include <random>
 
+#include "number_text/extended_environment.h"
+#include "number_text/powers_of_ten.h"
 #include "number_text/read_decimal.h"
 #include "support/decimal_model.h"
 #include "support/exact.h"
@@ -109,6 +111,18 @@ TEST(ReadDecimal, ShortTextsReadAsTheNearestExtendedValue) {
         ++checked;
     }
     EXPECT_GT(checked, 10000);
+}
+
+// The powers a reading scales by without calling scale_by_power_of_ten must
+// give what that call gives, at both ends of them and past.
+TEST(ReadDecimal, ScalesAsScaleByPowerOfTenDoesForEveryPower) {
+    const number_text::Extended mantissa = read_decimal("1234567890123456789", comma).value;
+    for (int p = -40; p <= 40; ++p) {
+        const std::string text = "1234567890123456789E" + std::to_string(p);
+        const number_text::Extended scaled =
+            number_text::in_extended_environment([&] { return number_text::scale_by_power_of_ten(mantissa, p); });
+        EXPECT_EQ(read_decimal(text, comma).value, scaled) << text;
+    }
 }
 
 // Past 2^64 every step of value * 10 + digit rounds, in two operations.

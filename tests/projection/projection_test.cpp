@@ -12,6 +12,7 @@
 
 #include "number_text/extended_environment.h"
 #include "number_text/two_decimal_text.h"
+#include "projection/kept_sums.h"
 #include "projection/projection.h"
 #include "projection/year_stepper.h"
 #include "support/decimal_model.h"
@@ -218,6 +219,18 @@ TEST(Projection, AWalkEndsWhereItsCallbackAnswersFalse) {
     int points = 0;
     computed.for_each_point([&points](ChartPoint) { return ++points < 3; });
     EXPECT_EQ(points, 3);
+}
+
+// Every sum comes back from its block, at each block's first and last place
+// too, and the blocks never hold twice the sums kept.
+TEST(KeptSums, GivesBackEverySumAndHoldsLessThanTwiceThem) {
+    projection::KeptSums kept;
+    for (int i = 0; i < 5000; ++i) {
+        kept.push_back(i);
+        ASSERT_LT(kept.stored_bytes(), 2 * kept.size() * sizeof(long double) + sizeof(long double)) << i;
+    }
+    ASSERT_EQ(kept.size(), 5000u);
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], static_cast<long double>(i)) << i;
 }
 
 TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {
