@@ -98,7 +98,7 @@ private:
             SoftExtended::from_fields(negative, 16383 + 63, ~std::uint64_t{0}),  // 2^64 - 1
             SoftExtended::from_fields(negative, 16383 + 6, 0xC8ull << 56),  // 100
         };
-        return values[r % values.size()];
+        return values[static_cast<std::size_t>(r % values.size())];
     }
 
     std::uint64_t state_;
