@@ -202,12 +202,12 @@ Rounded round_to_format(Wide magnitude, int exponent, int precision, int min_exp
     int lowest = (top > min_exponent ? top : min_exponent) - (precision - 1);
     const int shift = lowest - exponent;
     Wide significand = shift <= 0 ? magnitude << -shift : round_off(magnitude, shift);
-    if (!(significand >> precision == 0)) {  // rounded up to the next power of two
+    if ((significand >> precision) != 0) {  // rounded up to the next power of two
         significand = significand >> 1;
         ++lowest;
     }
     const int top_exponent = lowest + precision - 1;
-    const bool normal = !(significand >> (precision - 1) == 0);
+    const bool normal = (significand >> (precision - 1)) != 0;
     return {significand.low(), top_exponent, normal && top_exponent > max_exponent};
 }
 
@@ -294,7 +294,7 @@ SoftExtended add(SoftExtended a, SoftExtended b) {
     if (shift >= 128) {
         my = y.significand != 0;
     } else if (shift > 0) {
-        const bool lost = !(my.bits_below(shift) == 0);
+        const bool lost = my.bits_below(shift) != 0;
         my = (my >> shift) | lost;
     }
     const int exponent = x.exponent - 62;
