@@ -16,9 +16,9 @@ Extended scale_by_power_of_ten(Extended x, std::int64_t p);
 // The tables themselves, for tests that check them against exact powers.
 // small[k] ~ 10^k (k < 32), medium[k] ~ 10^(32k) (1 <= k < 16), large[k] ~ 10^(512k) (1 <= k < 10).
 struct PowerOfTenTables {
-    const long double *small;
-    const long double *medium;
-    const long double *large;
+    const Extended *small;
+    const Extended *medium;
+    const Extended *large;
 };
 PowerOfTenTables power_of_ten_tables();
 

@@ -14,7 +14,7 @@ constexpr int significant_digits = 18;
 constexpr std::uint64_t ten_to_the_18 = 1'000'000'000'000'000'000;
 // The exponent form keeps this many significant digits.
 constexpr int exponent_form_digits = 15;
-constexpr Extended two_to_the_63{0x1p63L};
+constexpr Extended two_to_the_63 = exact_extended(1, 63);
 
 // The value's significant digits, most significant first, and its decimal
 // exponent: the number of digits before the point. Trailing zeros change
@@ -60,10 +60,7 @@ struct Digits {
 // 2^63 leaves no fraction bits, so the sum's 64-bit significand is the
 // integer plus 2^63. Cheaper than the x87's own rounding instruction.
 std::uint64_t round_to_integer(Extended x) {
-    const Extended shifted = x + two_to_the_63;
-    std::uint64_t significand;
-    std::memcpy(&significand, &shifted, sizeof significand);
-    return significand - (std::uint64_t{1} << 63);
+    return significand(x + two_to_the_63) - (std::uint64_t{1} << 63);
 }
 
 constexpr char digit_pairs[] =
@@ -128,25 +125,22 @@ void write_exponent_form(SumText &text, Digits &digits, bool negative, DecimalSe
 }
 
 [[gnu::noinline]] SumText text_in_extended_environment(Extended value, DecimalSeparator separator) {
-    // The 80-bit layout: 64-bit significand with an explicit integer bit, then sign and 15-bit exponent.
-    std::uint64_t significand;
-    std::uint16_t sign_and_exponent;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&sign_and_exponent, reinterpret_cast<const char *>(&value) + 8, sizeof sign_and_exponent);
-    const bool negative = sign_and_exponent & 0x8000;
-    const int exponent_field = sign_and_exponent & 0x7FFF;
-    const bool integer_bit = significand >> 63;
+    // A 64-bit significand with an explicit integer bit, a sign and a 15-bit exponent.
+    const std::uint64_t bits = significand(value);
+    const bool negative = signbit(value);
+    const int exponent = exponent_field(value);
+    const bool integer_bit = bits >> 63;
 
     SumText text;
-    if (exponent_field == 0x7FFF || (exponent_field != 0 && !integer_bit)) {
+    if (exponent == 0x7FFF || (exponent != 0 && !integer_bit)) {
         // Infinity, NaN, and the encodings the hardware refuses as operands.
         if (negative) text.append('-');
-        text.append(exponent_field == 0x7FFF && significand == std::uint64_t{1} << 63 ? "INF" : "NAN");
+        text.append(exponent == 0x7FFF && bits == std::uint64_t{1} << 63 ? "INF" : "NAN");
         return text;
     }
 
     Digits digits;  // zero and denormals have no digits
-    if (exponent_field != 0) find_significant_digits(digits, negative ? -value : value, exponent_field - 16383);
+    if (exponent != 0) find_significant_digits(digits, negative ? -value : value, exponent - 16383);
 
     if (digits.exponent > significant_digits)
         write_exponent_form(text, digits, negative, separator);

@@ -11,10 +11,10 @@ using number_text::Extended;
 
 // From this magnitude on, a sum rounded to a double is infinite: 2^1024 - 2^970
 // is half an ulp past the largest double, and a tie rounds to the even 2^1024.
-inline constexpr Extended first_sum_beyond_double{0x1.fffffffffffff8p+1023L};
+inline constexpr Extended first_sum_beyond_double = number_text::exact_extended(0x3FFFFFFFFFFFFF, 1023 - 53);
 
 // Half the least double: sums of at most this magnitude round to a zero double.
-inline constexpr Extended half_least_double{0x1p-1075L};
+inline constexpr Extended half_least_double = number_text::exact_extended(1, -1075);
 
 // A sum as its chart point's y: rounded to the nearest double. Sums of at most
 // 2^-1075, half the least double, round to zero; they are answered without the

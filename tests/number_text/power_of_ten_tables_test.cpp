@@ -8,7 +8,7 @@ namespace {
 
 using number_text::power_of_ten_tables;
 
-void expect_nearest_power(long double entry, unsigned long exponent) {
+void expect_nearest_power(number_text::Extended entry, unsigned long exponent) {
     const long double nearest = exact::nearest_extended(mpq_class(exact::power_of_ten(exponent)));
     EXPECT_EQ(entry, nearest) << "10^" << exponent;
 }

@@ -3,9 +3,10 @@
 // shared by the test suite and the fuzz target: random bit patterns weighted
 // towards the places where rounding goes wrong (near exponents, trailing zeros
 // that make halfway cases, denormals, the ends of the range) and the special
-// values themselves. Comparisons need an x87 long double and run inside
-// number_text::in_extended_environment.
+// values themselves. Comparisons with the hardware need an x87 long double and
+// run inside number_text::in_extended_environment.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -97,12 +98,61 @@ private:
             SoftExtended::from_fields(negative, 16383 + 63, ~std::uint64_t{0}),  // 2^64 - 1
             SoftExtended::from_fields(negative, 16383 + 6, 0xC8ull << 56),  // 100
         };
-        return values[r % values.size()];
+        return values[static_cast<std::size_t>(r % values.size())];
     }
 
     std::uint64_t state_;
 };
 
+// An operation's result as bits: a value's sign-and-exponent word and
+// significand, a comparison's six answers, a double's bits.
+struct ResultBits {
+    std::uint16_t high = 0;
+    std::uint64_t low = 0;
+    bool operator==(const ResultBits &) const = default;
+};
+
+inline std::uint64_t comparisons(bool equal, bool less, bool less_equal, bool greater, bool greater_equal, bool unequal) {
+    return static_cast<std::uint64_t>(equal | less << 1 | less_equal << 2 | greater << 3 | greater_equal << 4 |
+                                      unequal << 5);
+}
+
+inline ResultBits software_result(Operation operation, SoftExtended a, SoftExtended b) {
+    const auto value = [](SoftExtended x) {
+        return ResultBits{static_cast<std::uint16_t>(x.negative() << 15 | x.exponent_field()), x.significand()};
+    };
+    switch (operation) {
+    case Operation::add: return value(a + b);
+    case Operation::subtract: return value(a - b);
+    case Operation::multiply: return value(a * b);
+    case Operation::divide: return value(a / b);
+    case Operation::compare: return {0, comparisons(a == b, a < b, a <= b, a > b, a >= b, a != b)};
+    case Operation::to_double: return {0, std::bit_cast<std::uint64_t>(static_cast<double>(a))};
+    }
+    return {};
+}
+
+inline std::string describe(SoftExtended x) {
+    std::ostringstream out;
+    out << std::hex << (x.negative() ? "-" : "+") << x.exponent_field() << ':' << x.significand();
+    return out.str();
+}
+
+// The results of `count` pairs from the generator, folded into one number
+// (FNV-1a over 64-bit words): the same on every processor that computes them right.
+inline std::uint64_t digest(Operation operation, std::uint64_t seed, long count,
+                            ResultBits (*result)(Operation, SoftExtended, SoftExtended)) {
+    Generator generator(seed);
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (long i = 0; i < count; ++i) {
+        const auto [a, b] = generator.pair();
+        const ResultBits bits = result(operation, a, b);
+        for (const std::uint64_t word : {std::uint64_t{bits.high}, bits.low}) hash = (hash ^ word) * 0x100000001B3u;
+    }
+    return hash;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
 inline long double hardware(SoftExtended x) {
     long double h = 0;
     const std::uint64_t significand = x.significand();
@@ -112,55 +162,40 @@ inline long double hardware(SoftExtended x) {
     return h;
 }
 
-inline std::string describe(SoftExtended x) {
-    std::ostringstream out;
-    out << std::hex << (x.negative() ? "-" : "+") << x.exponent_field() << ':' << x.significand();
-    return out.str();
+// The x87's result; must run inside number_text::in_extended_environment.
+// [[gnu::noinline]] and the volatile keep the compiler from folding it.
+[[gnu::noinline]] inline ResultBits hardware_result(Operation operation, SoftExtended a, SoftExtended b) {
+    volatile long double ha = hardware(a);
+    volatile long double hb = hardware(b);
+    const auto value = [](long double h) {
+        ResultBits bits;
+        std::memcpy(&bits.low, &h, 8);
+        std::memcpy(&bits.high, reinterpret_cast<const char *>(&h) + 8, 2);
+        return bits;
+    };
+    const long double x = ha;
+    const long double y = hb;
+    switch (operation) {
+    case Operation::add: return value(x + y);
+    case Operation::subtract: return value(x - y);
+    case Operation::multiply: return value(x * y);
+    case Operation::divide: return value(x / y);
+    case Operation::compare: return {0, comparisons(x == y, x < y, x <= y, x > y, x >= y, x != y)};
+    case Operation::to_double: return {0, std::bit_cast<std::uint64_t>(static_cast<double>(x))};
+    }
+    return {};
 }
 
 // The two results' bits, when the software type and the x87 differ on one operation.
-// [[gnu::noinline]] and the volatile keep the compiler from folding the hardware's side.
-[[gnu::noinline]] inline std::optional<std::string> compare_with_hardware(Operation operation, SoftExtended a,
-                                                                          SoftExtended b) {
-    volatile long double ha = hardware(a);
-    volatile long double hb = hardware(b);
-    std::uint64_t want = 0;
-    std::uint16_t want_high = 0;
-    std::uint64_t got = 0;
-    std::uint16_t got_high = 0;
-    const auto take = [&](long double h, SoftExtended s) {
-        std::memcpy(&want, &h, 8);
-        std::memcpy(&want_high, reinterpret_cast<const char *>(&h) + 8, 2);
-        got = s.significand();
-        got_high = static_cast<std::uint16_t>(s.negative() << 15 | s.exponent_field());
-    };
-    switch (operation) {
-    case Operation::add: take(ha + hb, a + b); break;
-    case Operation::subtract: take(ha - hb, a - b); break;
-    case Operation::multiply: take(ha * hb, a * b); break;
-    case Operation::divide: take(ha / hb, a / b); break;
-    case Operation::compare: {
-        const long double x = ha;
-        const long double y = hb;
-        want = static_cast<std::uint64_t>((x == y) | (x < y) << 1 | (x <= y) << 2 | (x > y) << 3 | (x >= y) << 4 |
-                                          (x != y) << 5);
-        got = static_cast<std::uint64_t>((a == b) | (a < b) << 1 | (a <= b) << 2 | (a > b) << 3 | (a >= b) << 4 |
-                                         (a != b) << 5);
-        break;
-    }
-    case Operation::to_double: {
-        const double hd = static_cast<double>(ha);
-        const double sd = static_cast<double>(a);
-        std::memcpy(&want, &hd, 8);
-        std::memcpy(&got, &sd, 8);
-        break;
-    }
-    }
-    if (want == got && want_high == got_high) return std::nullopt;
+inline std::optional<std::string> compare_with_hardware(Operation operation, SoftExtended a, SoftExtended b) {
+    const ResultBits want = hardware_result(operation, a, b);
+    const ResultBits got = software_result(operation, a, b);
+    if (want == got) return std::nullopt;
     std::ostringstream out;
-    out << name(operation) << '(' << describe(a) << ", " << describe(b) << "): x87 " << std::hex << want_high << ':'
-        << want << ", software " << got_high << ':' << got;
+    out << name(operation) << '(' << describe(a) << ", " << describe(b) << "): x87 " << std::hex << want.high << ':'
+        << want.low << ", software " << got.high << ':' << got.low;
     return out.str();
 }
+#endif
 
 }  // namespace soft_extended_operands
