@@ -109,17 +109,16 @@ std::optional<Extended> exact_value(const DecimalForm &form) {
     return form.negative ? -value : value;
 }
 
-// 10^k for k <= 27, exact in the extended format (5^27 < 2^63): the very
-// factors scale_by_power_of_ten takes from its tables for these powers, with
-// which it makes one rounding step.
+// 10^k = 5^k * 2^k for k <= 27, exact in the extended format (5^27 < 2^63):
+// the very factors scale_by_power_of_ten takes from its tables for these
+// powers, with which it makes one rounding step. Built from integers, since a
+// long double may be narrower than the extended value.
 constexpr int largest_exact_power = 27;
 constexpr std::array<Extended, largest_exact_power + 1> exact_powers_of_ten = [] {
     std::array<Extended, largest_exact_power + 1> powers{};
-    long double power = 1;
-    for (Extended &p : powers) {
-        p = Extended(power);
-        power *= 10;
-    }
+    std::uint64_t five_to_the_k = 1;
+    for (int k = 0; k <= largest_exact_power; ++k, five_to_the_k *= 5)
+        powers[static_cast<std::size_t>(k)] = exact_extended(five_to_the_k, k);
     return powers;
 }();
 

@@ -36,6 +36,7 @@ runs=(
   "--sum 1E4000 --years 1000 --rate 99 --inflation 0 --inflation-off"           # overflows the extended range
   "--sum 1E300 --years 1000 --rate 13 --inflation 8"                            # a sum beyond the largest double
   "--sum 1E300 --years 1000 --rate 13 --inflation 8 --points"
+  "--sum 10000000000000000000000000000000000000000E-24 --years 30 --rate 5 --inflation 2"  # 10^16, through 10^24 exactly
   "--sum 10000 --years 100000 --rate 1 --inflation 50"                          # shrinks through denormals
   "--sum 10000 --years 100000 --rate 1 --inflation 50 --points"
   "--sum -7,5 --years 30000 --rate 0,125 --inflation 3 --decimal-separator ,"   # a negative shrinking sum, comma
