@@ -86,13 +86,15 @@ TEST(ExtendedEnvironment, ReadingsDoNotDependOnTheCallersPrecisionOrRounding) {
     };
     const number_text::DecimalSeparator comma(',');
     std::vector<long double> ours;
-    for (const std::string &text : texts) ours.push_back(number_text::read_decimal(text, comma).value);
+    for (const std::string &text : texts)
+        ours.push_back(static_cast<long double>(number_text::read_decimal(text, comma).value));
 
     const std::uint16_t saved = control_word();
     const auto double_precision_upward = static_cast<std::uint16_t>((saved & ~0x0F00) | 0x0200 | 0x0800);
     std::vector<long double> callers(texts.size());
     load_control_word(double_precision_upward);
-    for (std::size_t i = 0; i < texts.size(); ++i) callers[i] = number_text::read_decimal(texts[i], comma).value;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        callers[i] = static_cast<long double>(number_text::read_decimal(texts[i], comma).value);
     const std::uint16_t control_after = control_word();
     load_control_word(saved);
 
