@@ -10,7 +10,6 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRubberBand>
 #include <QSvgGenerator>
@@ -20,34 +19,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/axis_ticks.h"
-#include "components/pixel_columns.h"
-#include "components/pixel_line.h"
+#include "components/plot_line.h"
 #include "components/save_file.h"
 #include "components/tapplication.h"
 #include "components/tlineseries.h"
 
 namespace {
 
-// An axis cannot span nothing: a single value gets room either side, 1 for
-// the values a person types (so that years read as before) and a part of
-// the value itself where 1 would vanish in its rounding (from 2^53 on).
-TChart::Range spread(long double low, long double high) {
-    if (low < high) return {low, high};
-    const long double margin = std::max(1.0L, std::fabs(low) / 1024);
-    return {low - margin, high + margin};
-}
-
-// The same for a logarithmic axis' exponents: half a decade either side.
-TChart::Range spread_exponents(long double low, long double high) {
-    if (low < high) return {low, high};
-    return {low - 0.5L, high + 0.5L};
-}
-
-// Pixels a tick takes along the y axis, and a year's label at the least on
-// the x axis: labels one line high, and a gap as wide as a few digits.
-constexpr int pixels_per_y_tick = 45;
-constexpr int x_label_gap = 24;
 // The line's width and the mark's diameter, in pixels.
 constexpr int line_width = 1;
 constexpr double mark_size = 9;
@@ -56,75 +34,7 @@ constexpr double above_the_plot = 1000;
 // A drag narrower than this is a click.
 constexpr int least_drag = 4;
 
-QString qstring_of(const std::string &utf8) { return QString::fromStdString(utf8); }
-
 }  // namespace
-
-// The series' line over the plot. Qt Charts' own line item outlines every
-// line it is handed with a path stroker on each update, for hit testing we
-// do not use, and that costs more than the drawing: this item only draws.
-// On screen it is a picture of the plot's size, drawn again only when its
-// points change, so that the mark moving over it and the view repainting
-// cost no more for two million points than for a few; its pixels are
-// written by draw_pixel_line, faster than Qt's raster engine draws a line
-// that zigzags through every pixel column. A vector device (SVG) gets it as
-// a polyline. Its points are in the chart's coordinates.
-class TChart::PlotLine : public QGraphicsItem {
-public:
-    explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {}
-
-    void set(QPolygonF polygon, const QRectF &plot) {
-        prepareGeometryChange();
-        polygon_ = std::move(polygon);
-        // A line along the plot's edge (a sum at the y axis' bottom) is drawn on it, not cut off.
-        plot_ = plot.adjusted(-line_width, -line_width, line_width, line_width);
-        picture_stale_ = true;
-        update();
-    }
-    void setPen(const QPen &pen) {
-        pen_ = pen;
-        picture_stale_ = true;
-        update();
-    }
-    const QPen &pen() const { return pen_; }
-    QRectF boundingRect() const override { return plot_; }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
-        if (painter->paintEngine()->type() != QPaintEngine::Raster ||
-            painter->worldTransform().type() > QTransform::TxTranslate) {
-            painter->setClipRect(plot_);
-            painter->setPen(pen_);
-            // A pen one pixel wide keeps Qt on its segment-by-segment path; a wider
-            // one is outlined as a polygon with thousands of edges per scanline.
-            painter->drawPolyline(polygon_);
-            return;
-        }
-        const qreal ratio = painter->device()->devicePixelRatio();
-        if (picture_stale_ || picture_.devicePixelRatio() != ratio) drawPicture(ratio);
-        painter->drawImage(plot_.topLeft(), picture_);
-    }
-
-private:
-    // At `ratio` device pixels to the chart's one, as the pen would be drawn there.
-    void drawPicture(qreal ratio) {
-        picture_stale_ = false;
-        const QSize size(static_cast<int>(std::ceil(plot_.width() * ratio)),
-                         static_cast<int>(std::ceil(plot_.height() * ratio)));
-        // The same memory is drawn in again while the size holds: a new picture's
-        // pages would each fault in on first touch, which costs more than drawing.
-        if (picture_.size() != size) picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        picture_.setDevicePixelRatio(ratio);
-        std::vector<QPointF> pixels;
-        pixels.reserve(static_cast<std::size_t>(polygon_.size()));
-        for (const QPointF &point : polygon_) pixels.push_back((point - plot_.topLeft()) * ratio);
-        draw_pixel_line(picture_, pixels, pen_.color().rgba(), static_cast<int>(std::lround(pen_.widthF() * ratio)));
-    }
-
-    QPolygonF polygon_;
-    QRectF plot_;
-    QPen pen_;
-    QImage picture_;
-    bool picture_stale_ = true;
-};
 
 TChart::TChart(QWidget *parent)
     : QChartView(parent),
@@ -224,8 +134,8 @@ void TChart::setPointText(std::function<QString(qsizetype)> text) { point_text_ 
 
 QString TChart::PointText(qsizetype index) const {
     if (point_text_) return point_text_(index);
-    const QPointF point = series_->Points()[static_cast<std::size_t>(index)];
-    return QStringLiteral("%1: %2").arg(point.x(), 0, 'g', 17).arg(point.y(), 0, 'g', 17);
+    const plot::Point point = series_->Points()[static_cast<std::size_t>(index)];
+    return QStringLiteral("%1: %2").arg(point.x, 0, 'g', 17).arg(point.y, 0, 'g', 17);
 }
 
 QAction *TChart::Action(const char *name) const {
@@ -239,136 +149,64 @@ void TChart::Redraw() {
     stale_ = false;
     series_->Drawn();
     unmark();
-    const std::vector<QPointF> &points = series_->Points();
-    const bool offered = !points.empty() && series_->MaxY() > 0;
-    logarithmic_action_->setEnabled(offered);
-    logarithmic_shown_ = logarithmic_ && offered;
-
-    std::size_t begin = 0;
-    std::size_t end = points.size();
-    if (points.empty()) {
-        x_range_ = {0, 1};
-    } else if (zoom_) {
-        x_range_ = *zoom_;
-        const auto x_below = [](const QPointF &point, long double x) { return point.x() < x; };
-        const auto x_above = [](long double x, const QPointF &point) { return x < point.x(); };
-        begin = static_cast<std::size_t>(std::lower_bound(points.begin(), points.end(), zoom_->low, x_below) -
-                                         points.begin());
-        end = static_cast<std::size_t>(std::upper_bound(points.begin(), points.end(), zoom_->high, x_above) -
-                                       points.begin());
-    } else {
-        x_range_ = spread(series_->MinX(), series_->MaxX());
-    }
-    // On a logarithmic axis the line ends before its first point not above 0.
-    if (logarithmic_shown_) end = first_not_above_zero(points, series_->Blocks(), begin, end);
-    drawn_columns_ = pixelColumns();
     drawn_size_ = size();
-    drawn_ = reduce_to_pixel_columns(points, series_->Blocks(), begin, end, drawn_columns_);
-    drawn_first_ = static_cast<qsizetype>(begin);
-    drawn_end_ = static_cast<qsizetype>(end);
-
-    // The y axis fits the points in view; the kept points hold each column's extremes.
-    long double low = logarithmic_shown_ ? 1 : 0;
-    long double high = logarithmic_shown_ ? 10 : 1;
-    bool any = false;
-    for (const QPointF &point : drawn_) {
-        const double y = point.y();
-        if (std::isnan(y)) continue;
-        if (!any || y < low) low = y;
-        if (!any || y > high) high = y;
-        any = true;
-    }
-    const int wanted_y = std::max(2, height() / pixels_per_y_tick);
-    std::vector<components::TickValue> y_ticks;
-    if (logarithmic_shown_) {
-        const Range exponents = spread_exponents(std::log10(low), std::log10(high));
-        plot_low_ = exponents.low;
-        plot_high_ = exponents.high;
-        y_range_ =
-            low < high ? Range{low, high} : Range{std::pow(10.0L, exponents.low), std::pow(10.0L, exponents.high)};
-        y_ticks = components::logarithmic_ticks(exponents.low, exponents.high, wanted_y);
-    } else {
-        y_range_ = spread(low, high);
-        plot_low_ = y_range_.low;
-        plot_high_ = y_range_.high;
-        y_ticks = components::round_ticks(y_range_.low, y_range_.high, wanted_y);
-    }
-
-    const std::string separator = separator_.toStdString();
-    // Ticks may come half as close again as wanted: room for the widest year's label.
-    const QString widest_x =
-        QString::number(static_cast<double>(std::max(std::fabs(x_range_.low), std::fabs(x_range_.high))), 'f', 0);
-    const int x_tick_pixels = QFontMetrics(x_axis_->labelsFont()).horizontalAdvance(widest_x) + x_label_gap;
-    const auto x_ticks =
-        components::round_ticks(x_range_.low, x_range_.high, std::max(2, width() * 2 / 3 / x_tick_pixels), 0);
-    const auto x_texts = components::tick_labels(x_ticks, separator, true);
-    QList<QPair<QString, double>> x_axis_ticks;
-    x_labels_.clear();
-    for (std::size_t i = 0; i < x_ticks.size(); ++i) {
-        x_labels_.append(qstring_of(x_texts[i]));
-        x_axis_ticks.append({x_labels_.back(), static_cast<double>(x_ticks[i].value())});
-    }
-    setAxis(x_axis_, static_cast<double>(x_range_.low), static_cast<double>(x_range_.high), x_axis_ticks);
-
-    const auto y_texts = components::tick_labels(y_ticks, separator);
-    QList<QPair<QString, double>> y_axis_ticks;
-    y_labels_.clear();
-    for (std::size_t i = 0; i < y_ticks.size(); ++i) {
-        y_labels_.append(qstring_of(y_texts[i]));
-        const long double value = y_ticks[i].value();
-        const long double plot = logarithmic_shown_ ? std::log10(value) : value;
-        y_axis_ticks.append({y_labels_.back(), static_cast<double>((plot - plot_low_) / (plot_high_ - plot_low_))});
-    }
-    setAxis(y_axis_, 0, 1, y_axis_ticks);
-
+    const QFontMetrics x_label_metrics(x_axis_->labelsFont());
+    const plot::ChartFrame frame{zoom_,
+                                 logarithmic_,
+                                 separator_.toStdString(),
+                                 width(),
+                                 height(),
+                                 pixelColumns(),
+                                 [&](std::string_view label) {
+                                     return x_label_metrics.horizontalAdvance(QString::fromUtf8(label));
+                                 }};
+    layout_ = plot::lay_out_chart(series_->Line(), frame);
+    logarithmic_action_->setEnabled(layout_.logarithmic_offered);
+    setAxis(x_axis_, static_cast<double>(layout_.x_range.low), static_cast<double>(layout_.x_range.high),
+            layout_.x_ticks);
+    setAxis(y_axis_, 0, 1, layout_.y_ticks);
     // New labels may have narrowed or widened the plot; the extremes, and so
     // the ranges, stay what they are in any number of columns.
-    if (pixelColumns() != drawn_columns_) {
-        drawn_columns_ = pixelColumns();
-        drawn_ = reduce_to_pixel_columns(points, series_->Blocks(), begin, end, drawn_columns_);
-    }
-    plotted_.clear();
-    plotted_.reserve(drawn_.size());
-    for (const QPointF &point : drawn_) plotted_.append({point.x(), plotY(point.y())});
+    if (pixelColumns() != layout_.columns) layout_.reduce(series_->Line(), pixelColumns());
     placeLine();
 }
 
 void TChart::placeLine() {
     const QRectF plot = chart()->plotArea();
-    const double x_low = static_cast<double>(x_range_.low);
-    const double x_scale = plot.width() / static_cast<double>(x_range_.high - x_range_.low);
+    const double x_low = static_cast<double>(layout_.x_range.low);
+    const double x_scale = plot.width() / static_cast<double>(layout_.x_range.high - layout_.x_range.low);
     QPolygonF polygon;
-    polygon.reserve(plotted_.size());
-    for (const QPointF &point : plotted_)
-        polygon.append({plot.left() + (point.x() - x_low) * x_scale, plot.bottom() - point.y() * plot.height()});
+    polygon.reserve(static_cast<qsizetype>(layout_.plotted.size()));
+    for (const plot::Point &point : layout_.plotted)
+        polygon.append({plot.left() + (point.x - x_low) * x_scale, plot.bottom() - point.y * plot.height()});
     plot_line_->set(std::move(polygon), plot);
     placeMark();
 }
 
 void TChart::placeMark() {
     if (marked_ < 0) return;
-    const QPointF point = series_->Points()[static_cast<std::size_t>(marked_)];
+    const plot::Point point = series_->Points()[static_cast<std::size_t>(marked_)];
     const QRectF plot = chart()->plotArea();
+    const plot::Range x_range = layout_.x_range;
     const double x =
-        plot.left() + static_cast<double>((point.x() - x_range_.low) / (x_range_.high - x_range_.low)) * plot.width();
-    mark_->setPos(x, plot.bottom() - plotY(point.y()) * plot.height());
+        plot.left() + static_cast<double>((point.x - x_range.low) / (x_range.high - x_range.low)) * plot.width();
+    mark_->setPos(x, plot.bottom() - layout_.plot_y(point.y) * plot.height());
     mark_->show();
 }
 
-double TChart::plotY(double y) const {
-    const long double value = logarithmic_shown_ ? std::log10(static_cast<long double>(y)) : y;
-    return static_cast<double>((value - plot_low_) / (plot_high_ - plot_low_));
-}
-
-void TChart::setAxis(QCategoryAxis *axis, double low, double high, const QList<QPair<QString, double>> &ticks) {
+void TChart::setAxis(QCategoryAxis *axis, double low, double high, const std::vector<plot::Tick> &ticks) {
     for (const QString &label : axis->categoriesLabels()) axis->remove(label);
     // Categories run from the start value to each tick; the first must not be empty.
     axis->setStartValue(low - (high - low));
     axis->setRange(low, high);
-    for (const auto &[label, at] : ticks) axis->append(label, at);
+    for (const plot::Tick &tick : ticks) axis->append(QString::fromStdString(tick.label), tick.at);
 }
 
-QList<QPointF> TChart::DrawnPoints() const { return drawn_; }
+QStringList TChart::labels(const std::vector<plot::Tick> &ticks) {
+    QStringList texts;
+    for (const plot::Tick &tick : ticks) texts.append(QString::fromStdString(tick.label));
+    return texts;
+}
 
 void TChart::invalidate() {
     if (!stale_) {
@@ -380,11 +218,11 @@ void TChart::invalidate() {
 void TChart::seriesCleared() {
     zoom_.reset();
     unmark();
-    drawn_first_ = drawn_end_ = 0;
+    layout_.first = layout_.end = 0;
 }
 
 void TChart::plotAreaChanged() {
-    if (series_->Count() > 0 && pixelColumns() != drawn_columns_)
+    if (series_->Count() > 0 && pixelColumns() != layout_.columns)
         invalidate();
     else
         placeLine();
@@ -411,15 +249,15 @@ std::optional<double> TChart::xAt(QPoint position) const {
 
 void TChart::markNearest(QPoint position) {
     const std::optional<double> x = xAt(position);
-    if (!x || drawn_first_ >= drawn_end_) {
+    if (!x || layout_.first >= layout_.end) {
         unmark();
         return;
     }
-    const std::vector<QPointF> &points = series_->Points();
-    const auto first = points.begin() + drawn_first_;
-    const auto end = points.begin() + drawn_end_;
-    auto nearest = std::lower_bound(first, end, *x, [](const QPointF &point, double at) { return point.x() < at; });
-    if (nearest == end || (nearest != first && *x - std::prev(nearest)->x() <= nearest->x() - *x)) --nearest;
+    const std::vector<plot::Point> &points = series_->Points();
+    const auto first = points.begin() + static_cast<std::ptrdiff_t>(layout_.first);
+    const auto end = points.begin() + static_cast<std::ptrdiff_t>(layout_.end);
+    auto nearest = std::lower_bound(first, end, *x, [](const plot::Point &point, double at) { return point.x < at; });
+    if (nearest == end || (nearest != first && *x - std::prev(nearest)->x <= nearest->x - *x)) --nearest;
     const qsizetype index = nearest - points.begin();
     if (index != marked_) {
         marked_ = index;

@@ -2,19 +2,22 @@
 
 #include <QChartView>
 #include <QColor>
-#include <QList>
-#include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "plot/chart_layout.h"
+#include "plot/point.h"
 
 class QAction;
 class QCategoryAxis;
 class QGraphicsEllipseItem;
 class QLineSeries;
 class QRubberBand;
+class PlotLine;
 class TLineSeries;
 
 // A chart of one line (Series()) with its title, no legend, and the plot
@@ -30,16 +33,15 @@ class TLineSeries;
 // (kept for later points; shown while some y is above 0, the line ending at
 // the first point not above 0) and saves the chart as a PNG or SVG picture.
 //
-// Ranges are kept and ticked in extended precision, and the points are handed
-// to the chart scaled into 0..1 of the y range, so that neither a range up to
-// the largest double nor one of a few denormals overflows or collapses.
+// What it shows is worked out by plot::lay_out_chart: ranges kept and ticked
+// in extended precision, and the points in view reduced to what each pixel
+// column shows, y scaled into 0..1 of the axis, so that neither a range up to
+// the largest double nor one of a few denormals overflows or collapses, and
+// two million points cost about what a few per column cost to draw. This
+// class places that on Qt Charts' axes and a PlotLine, and takes the events.
 //
 // The series is drawn when its points, the view or the plot's size changed,
-// on the next turn of the event loop or at Redraw(): the points in view are
-// reduced to each pixel column's first, lowest, highest and last
-// (reduce_to_pixel_columns, from the series' block extremes: a cost per
-// column, not per point) and handed to the chart in one go, so two million
-// points cost about what those few points per column cost to draw.
+// on the next turn of the event loop or at Redraw().
 class TChart : public QChartView {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
@@ -61,24 +63,21 @@ public:
     void Redraw();
     // The points last drawn, as the series holds them; and where they were
     // drawn: x as it is, y in 0..1 of the y axis (of its exponents when logarithmic).
-    QList<QPointF> DrawnPoints() const;
-    QList<QPointF> PlottedPoints() const { return plotted_; }
+    const std::vector<plot::Point> &DrawnPoints() const { return layout_.drawn; }
+    const std::vector<plot::Point> &PlottedPoints() const { return layout_.plotted; }
 
     // An axis' range and its ticks' labels as drawn; for the y axis the
     // values' range also on a logarithmic axis.
-    struct Range {
-        long double low;
-        long double high;
-    };
-    Range XRange() const { return x_range_; }
-    Range YRange() const { return y_range_; }
-    QStringList XLabels() const { return x_labels_; }
-    QStringList YLabels() const { return y_labels_; }
+    using Range = plot::Range;
+    Range XRange() const { return layout_.x_range; }
+    Range YRange() const { return layout_.y_range; }
+    QStringList XLabels() const { return labels(layout_.x_ticks); }
+    QStringList YLabels() const { return labels(layout_.y_ticks); }
 
     // The logarithmic y axis as chosen, and whether it is shown: only while a y is above 0.
     bool Logarithmic() const { return logarithmic_; }
     void setLogarithmic(bool on);
-    bool LogarithmicShown() const { return logarithmic_shown_; }
+    bool LogarithmicShown() const { return layout_.logarithmic_shown; }
 
     // Shows the x from low to high (raised to a width of 1 at least) and the y there; ShowAll() everything.
     void ZoomX(double low, double high);
@@ -109,7 +108,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    class PlotLine;
     // Places the drawn points over the plot area as it is now.
     void placeLine();
     void placeMark();
@@ -121,9 +119,8 @@ private:
     void invalidate();
     void plotAreaChanged();
     int pixelColumns() const;
-    // A y of the series where the chart draws it: in 0..1 of the y range, or of its exponents.
-    double plotY(double y) const;
-    void setAxis(QCategoryAxis *axis, double low, double high, const QList<QPair<QString, double>> &ticks);
+    void setAxis(QCategoryAxis *axis, double low, double high, const std::vector<plot::Tick> &ticks);
+    static QStringList labels(const std::vector<plot::Tick> &ticks);
     // The data x under a point of the viewport, if it is over the plot.
     std::optional<double> xAt(QPoint position) const;
     void markNearest(QPoint position);
@@ -142,22 +139,11 @@ private:
     QRubberBand *rubber_band_ = nullptr;
     std::optional<int> drag_from_;
     bool stale_ = false;
-    int drawn_columns_ = 0;
     QSize drawn_size_;
     QString separator_ = QStringLiteral(".");
     bool logarithmic_ = false;
-    bool logarithmic_shown_ = false;
     std::optional<Range> zoom_;
-    Range x_range_{0, 1};
-    Range y_range_{0, 1};
-    long double plot_low_ = 0;  // the y range, or its exponents, that plotY maps to 0..1
-    long double plot_high_ = 1;
-    QStringList x_labels_;
-    QStringList y_labels_;
-    QList<QPointF> drawn_;
-    QList<QPointF> plotted_;
-    qsizetype drawn_first_ = 0;  // the series' index of the first point in view
-    qsizetype drawn_end_ = 0;    // and past the last drawn
+    plot::ChartLayout layout_;  // as last drawn
     qsizetype marked_ = -1;
     std::function<QString(qsizetype)> point_text_;
 };

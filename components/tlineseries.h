@@ -1,19 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QPointF>
 
 #include <span>
 #include <vector>
 
-#include "components/pixel_columns.h"
+#include "plot/line_points.h"
+#include "plot/point.h"
 
 // A line of points, as a TChart draws it. Adding a point only stores it
-// (amortised O(1)) and says so once: changed() is raised on the first change
-// after the line was last drawn (Drawn()), so that a run adding millions of
-// points announces them once. Points are expected in ascending x. Alongside
-// them the series keeps each block's lowest and highest point, so that
-// reducing costs per pixel column rather than per point.
+// (plot::LinePoints) and says so once: changed() is raised on the first
+// change after the line was last drawn (Drawn()), so that a run adding
+// millions of points announces them once. Points are expected in ascending x.
 class TLineSeries : public QObject {
     Q_OBJECT
 
@@ -23,17 +21,11 @@ public:
     void Clear();
     void AddXY(double x, double y);
     // The same for each point in order, in one go.
-    void AddPoints(std::span<const QPointF> points);
-    qsizetype Count() const { return static_cast<qsizetype>(points_.size()); }
-    const std::vector<QPointF> &Points() const { return points_; }
-    // Of Points(), always in step with them.
-    const BlockExtremes &Blocks() const { return block_extremes_; }
-
-    // The data's bounds; meaningless while Count() is 0.
-    double MinX() const { return min_x_; }
-    double MaxX() const { return max_x_; }
-    double MinY() const { return min_y_; }
-    double MaxY() const { return max_y_; }
+    void AddPoints(std::span<const plot::Point> points);
+    qsizetype Count() const { return static_cast<qsizetype>(line_.size()); }
+    const std::vector<plot::Point> &Points() const { return line_.points(); }
+    // The points with their bounds and block extremes, as a chart lays them out.
+    const plot::LinePoints &Line() const { return line_; }
 
     // The points as they are now have been drawn: the next change is announced.
     void Drawn() { announced_ = false; }
@@ -47,11 +39,6 @@ signals:
 private:
     void announceChange();
 
-    std::vector<QPointF> points_;
-    BlockExtremes block_extremes_;
-    double min_x_ = 0;
-    double max_x_ = 0;
-    double min_y_ = 0;
-    double max_y_ = 0;
+    plot::LinePoints line_;
     bool announced_ = false;
 };

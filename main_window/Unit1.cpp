@@ -11,6 +11,7 @@
 #include "components/tchart.h"
 #include "components/tlineseries.h"
 #include "number_text/read_integer.h"
+#include "plot/point.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
 #include "ui_Unit1.h"
@@ -84,7 +85,7 @@ void TForm1::Button1Click() {
         projection::Projection::Access::any_order, [this, &charted](std::span<const projection::ChartPoint> points) {
             if (!charted) Series1->Clear();
             charted = true;
-            QVarLengthArray<QPointF, 32> stretch;
+            QVarLengthArray<plot::Point, 32> stretch;
             for (const projection::ChartPoint &point : points) stretch.append({point.x, point.y});
             Series1->AddPoints(stretch);
         }));

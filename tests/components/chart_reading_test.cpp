@@ -58,7 +58,7 @@ QPoint pixel_of_x(TChart &chart, double x) {
     return chart.mapFromScene(plot->mapToScene(QPointF(plot_x, plot->plotArea().center().y())));
 }
 
-QList<QPointF> plotted(TChart &chart) { return chart.PlottedPoints(); }
+const std::vector<plot::Point> &plotted(TChart &chart) { return chart.PlottedPoints(); }
 
 }  // namespace
 
@@ -130,39 +130,39 @@ void ChartReadingTest::the_logarithmic_axis_is_offered_while_a_sum_is_above_zero
         return;
     }
     QVERIFY(chart_->YLabels() != linear_labels);
-    const QList<QPointF> drawn = chart_->DrawnPoints();
-    for (const QPointF &point : drawn) QVERIFY2(point.y() > 0, qPrintable(QString::number(point.y())));
-    const std::vector<QPointF> &points = chart_->Series()->Points();
+    const std::vector<plot::Point> drawn = chart_->DrawnPoints();
+    for (const plot::Point &point : drawn) QVERIFY2(point.y > 0, qPrintable(QString::number(point.y)));
+    const std::vector<plot::Point> &points = chart_->Series()->Points();
     if (ends_before_zero) {
         // The line ends at the last point above 0, a few of the least denormals.
         const auto last_above_zero =
-            std::find_if(points.rbegin(), points.rend(), [](const QPointF &point) { return point.y() > 0; });
-        QVERIFY(last_above_zero->y() < 1e-320);
-        QVERIFY(drawn.back().x() == last_above_zero->x() && drawn.back().y() == last_above_zero->y());
-        QVERIFY(chart_->YRange().low == last_above_zero->y());
+            std::find_if(points.rbegin(), points.rend(), [](const plot::Point &point) { return point.y > 0; });
+        QVERIFY(last_above_zero->y < 1e-320);
+        QVERIFY(drawn.back() == *last_above_zero);
+        QVERIFY(chart_->YRange().low == last_above_zero->y);
         // Every order of magnitude, 17 down to 1E-322, has its place on the axis.
         QVERIFY(chart_->YLabels().size() >= 3);
         QVERIFY(chart_->YLabels().constFirst().contains(QLatin1String("E-")));
     } else {
-        QCOMPARE(drawn.back(), points.back());
+        QVERIFY(drawn.back() == points.back());
     }
-    for (const QPointF &point : plotted(*chart_)) QVERIFY(point.y() >= -1e-12 && point.y() <= 1 + 1e-12);
+    for (const plot::Point &point : plotted(*chart_)) QVERIFY(point.y >= -1e-12 && point.y <= 1 + 1e-12);
 
     chart_->Action("logarithmic")->trigger();
     chart_->Redraw();
     QVERIFY(!chart_->LogarithmicShown());
-    QCOMPARE(chart_->DrawnPoints().back(), points.back());
+    QVERIFY(chart_->DrawnPoints().back() == points.back());
 }
 
 void ChartReadingTest::on_the_logarithmic_axis_a_compounding_is_a_straight_line() {
     growing(*chart_->Series());
     chart_->setLogarithmic(true);
     chart_->Redraw();
-    const QList<QPointF> line = plotted(*chart_);
+    const std::vector<plot::Point> line = plotted(*chart_);
     QVERIFY(line.size() >= 2);
-    const double slope = (line.back().y() - line.front().y()) / (line.back().x() - line.front().x());
-    for (const QPointF &point : line)
-        QVERIFY(std::fabs(line.front().y() + slope * (point.x() - line.front().x()) - point.y()) < 1e-9);
+    const double slope = (line.back().y - line.front().y) / (line.back().x - line.front().x);
+    for (const plot::Point &point : line)
+        QVERIFY(std::fabs(line.front().y + slope * (point.x - line.front().x) - point.y) < 1e-9);
     // 1.05E4 to 1.5E25: ticks at round decades.
     QCOMPARE(chart_->YLabels(), (QStringList{"1E5", "1E10", "1E15", "1E20", "1E25"}));
 }
@@ -245,14 +245,14 @@ void ChartReadingTest::dragging_zooms_into_those_years_and_fits_their_values() {
              qPrintable(QStringLiteral("%1..%2").arg(double(years.low)).arg(double(years.high))));
     // The value axis fits the points in view, computed here from the data.
     double lowest = INFINITY, highest = -INFINITY;
-    for (const QPointF &point : chart_->Series()->Points())
-        if (point.x() >= years.low && point.x() <= years.high) {
-            lowest = std::min(lowest, point.y());
-            highest = std::max(highest, point.y());
+    for (const plot::Point &point : chart_->Series()->Points())
+        if (point.x >= years.low && point.x <= years.high) {
+            lowest = std::min(lowest, point.y);
+            highest = std::max(highest, point.y);
         }
     QCOMPARE(static_cast<double>(chart_->YRange().low), lowest);
     QCOMPARE(static_cast<double>(chart_->YRange().high), highest);
-    for (const QPointF &point : chart_->DrawnPoints()) QVERIFY(point.x() >= years.low && point.x() <= years.high);
+    for (const plot::Point &point : chart_->DrawnPoints()) QVERIFY(point.x >= years.low && point.x <= years.high);
 
     // A click is no drag.
     QTest::mouseClick(chart_->viewport(), Qt::LeftButton, {}, from);

@@ -18,8 +18,9 @@ namespace {
 using Points = QList<QPointF>;
 
 Points points_of(const TForm1 &form) {
-    const std::vector<QPointF> &points = form.Series1->Points();
-    return Points(points.begin(), points.end());
+    Points points;
+    for (const plot::Point &point : form.Series1->Points()) points.append({point.x, point.y});
+    return points;
 }
 
 QStringList column(const TStringGrid &table, int col) {

@@ -206,9 +206,7 @@ void HostileInputTest::checkANormalRunStillWorks() {
     QCOMPARE(reader.reports.size(), 0);
     QCOMPARE(grid(*form_)->FixedRows(), 1);
     QCOMPARE(sums_column(*grid(*form_)), (QStringList{"100,00", "105,00", "110,25", "115,76"}));
-    const std::vector<QPointF> &points = form_->Series1->Points();
-    QCOMPARE(QList<QPointF>(points.begin(), points.end()),
-             (QList<QPointF>{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
+    QVERIFY(form_->Series1->Points() == (std::vector<plot::Point>{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
 }
 
 void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_most_40_bytes_data() {
@@ -450,7 +448,7 @@ void HostileInputTest::every_rate_and_inflation_at_the_largest_year_count_ends_a
         expect(points == p.point_count(), "point count");
         if (points > 0) {
             const projection::ChartPoint end = p.point(points - 1);
-            expect(form_->Series1->Points().back() == QPointF(end.x, end.y), "last point");
+            expect(form_->Series1->Points().back() == plot::Point{end.x, end.y}, "last point");
         }
     }
     std::cout << pairs.size() << " runs of " << years << " years\n";

@@ -1,9 +1,9 @@
-#include "components/axis_ticks.h"
+#include "plot/axis_ticks.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace components {
+namespace plot {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::vector<std::string> tick_labels(const std::vector<TickValue> &ticks, std::s
     return labels;
 }
 
-}  // namespace components
+}  // namespace plot

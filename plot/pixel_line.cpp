@@ -1,4 +1,4 @@
-#include "components/pixel_line.h"
+#include "plot/pixel_line.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,11 @@
 #include <limits>
 #include <vector>
 
+namespace plot {
+
 namespace {
 
-// A coordinate as the pixel it falls in. Far outside the image it is held a
+// A coordinate as the pixel it falls in. Far outside the pixels it is held a
 // little way off it, which keeps the integers small and changes nothing that
 // shows for the lines a chart draws, whose points lie on its plot.
 int pixel_of(double coordinate, int size) {
@@ -90,18 +92,19 @@ public:
     // Row by row, every pixel: memory in the order it lies. A pixel is lit by
     // one unsigned comparison and a mask, no branch to mispredict where a
     // row crosses the line's edges, so the compiler can vectorise the row.
-    void write(QImage &image, QRgb colour) const {
-        const std::size_t width = std::min(static_cast<std::size_t>(std::max(image.width(), 0)), top_.size());
+    void write(PixelRows rows, std::uint32_t colour) const {
+        const std::size_t width = std::min(static_cast<std::size_t>(std::max(rows.width, 0)), top_.size());
         std::vector<int> top(width, 0);
-        std::vector<unsigned> rows(width, 0);
+        std::vector<unsigned> lit_rows(width, 0);
         for (std::size_t x = 0; x < width; ++x) {
             if (top_[x] > bottom_[x]) continue;
             top[x] = top_[x];
-            rows[x] = static_cast<unsigned>(bottom_[x] - top_[x]) + 1;
+            lit_rows[x] = static_cast<unsigned>(bottom_[x] - top_[x]) + 1;
         }
-        for (int y = 0; y < image.height(); ++y) {
-            auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (std::size_t x = 0; x < width; ++x) row[x] = colour & (0u - (static_cast<unsigned>(y - top[x]) < rows[x]));
+        for (int y = 0; y < rows.height; ++y) {
+            std::uint32_t *row = rows.pixels + y * rows.stride;
+            for (std::size_t x = 0; x < width; ++x)
+                row[x] = colour & (0u - (static_cast<unsigned>(y - top[x]) < lit_rows[x]));
         }
     }
 
@@ -112,21 +115,20 @@ private:
 
 }  // namespace
 
-void draw_pixel_line(QImage &image, std::span<const QPointF> points, QRgb colour, int thickness) {
-    // A plot not yet laid out has a picture of no pixels, which has no format either.
-    if (image.isNull()) return;
-    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
-    Columns columns(image.width());
+void draw_pixel_line(PixelRows rows, std::span<const Point> points, std::uint32_t colour, int thickness) {
+    // A plot not yet laid out has no pixels.
+    if (rows.width <= 0 || rows.height <= 0) return;
+    Columns columns(rows.width);
     bool joined = false;
     int last_x = 0;
     int last_y = 0;
-    for (const QPointF &point : points) {
-        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
+    for (const Point &point : points) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
             joined = false;
             continue;
         }
-        const int x = pixel_of(point.x(), image.width());
-        const int y = pixel_of(point.y(), image.height());
+        const int x = pixel_of(point.x, rows.width);
+        const int y = pixel_of(point.y, rows.height);
         if (joined)
             columns.segment(last_x, last_y, x, y);
         else
@@ -136,5 +138,7 @@ void draw_pixel_line(QImage &image, std::span<const QPointF> points, QRgb colour
         last_y = y;
     }
     columns.thicken(thickness);
-    columns.write(image, qPremultiply(colour));
+    columns.write(rows, colour);
 }
+
+}  // namespace plot

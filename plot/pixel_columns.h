@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QList>
-#include <QPointF>
-
 #include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
+
+#include "plot/point.h"
+
+namespace plot {
 
 // The lowest and highest point of each block of `block_size` consecutive
 // points, and of each group of `group_size`, kept as points are added
@@ -31,13 +32,13 @@ public:
     // Each point with its index among all points added.
     struct Extremes {
         std::size_t lowest;
-        QPointF lowest_point;
+        Point lowest_point;
         std::size_t highest;
-        QPointF highest_point;
+        Point highest_point;
     };
 
     void clear();
-    void add(QPointF point);  // inline: points come by the million
+    void add(Point point);  // inline: points come by the million
     std::size_t count() const { return count_; }
     // Block `index` holds points [index * block_size, (index + 1) * block_size).
     const Extremes &block(std::size_t index) const { return blocks_[index]; }
@@ -72,10 +73,10 @@ private:
 // ends and one visit per whole block or group between: two million points in
 // 640 columns take about 50 000 visits, not 2 000 000, and read about one
 // block of points per column.
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns);
+std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, const BlockExtremes &blocks, int columns);
 
 // The same for points [begin, end) of `points` (blocks of all of them).
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, const BlockExtremes &blocks, std::size_t begin,
                                        std::size_t end, int columns);
 
 // The first of points [begin, end) whose y is not above 0 (0, negative), or
@@ -83,26 +84,26 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const Bl
 // million positive points costs ~31 000 visits. A NaN among numbers in a
 // block is passed over with them.
 // Ex: y {5, 3, 0, 2} -> 2;  {1, 2} -> 2
-std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+std::size_t first_not_above_zero(std::span<const Point> points, const BlockExtremes &blocks, std::size_t begin,
                                  std::size_t end);
 
 // The same for points not kept with their block extremes: one pass over them
 // to build those first, so O(points).
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns);
+std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, int columns);
 
 inline void BlockExtremes::merge(Extremes &into, const Extremes &later) {
     // A NaN that came first gives way to the first number after it.
-    if (later.lowest_point.y() < into.lowest_point.y() || std::isnan(into.lowest_point.y())) {
+    if (later.lowest_point.y < into.lowest_point.y || std::isnan(into.lowest_point.y)) {
         into.lowest = later.lowest;
         into.lowest_point = later.lowest_point;
     }
-    if (later.highest_point.y() > into.highest_point.y() || std::isnan(into.highest_point.y())) {
+    if (later.highest_point.y > into.highest_point.y || std::isnan(into.highest_point.y)) {
         into.highest = later.highest;
         into.highest_point = later.highest_point;
     }
 }
 
-inline void BlockExtremes::add(QPointF point) {
+inline void BlockExtremes::add(Point point) {
     const std::size_t index = count_++;
     const Extremes alone{index, point, index, point};
     if (index % block_size == 0) {
@@ -115,3 +116,5 @@ inline void BlockExtremes::add(QPointF point) {
     // group is whole as soon as its last point is in, as a column reads it.
     if (count_ % block_size == 0) merge(groups_.back(), blocks_.back());
 }
+
+}  // namespace plot

@@ -1,8 +1,11 @@
-#include "components/pixel_columns.h"
+#include "plot/pixel_columns.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
+
+namespace plot {
 
 void BlockExtremes::clear() {
     blocks_.clear();
@@ -26,10 +29,10 @@ void prefetch(const void *address) {
 // where it likely ends, outwards by doubling steps and then by halving: with
 // evenly spaced x the guess is off by a point at most, so a point or two are read.
 template <class ColumnOf>
-std::size_t column_end(std::span<const QPointF> points, std::size_t first, std::size_t end, std::size_t guess,
+std::size_t column_end(std::span<const Point> points, std::size_t first, std::size_t end, std::size_t guess,
                        const ColumnOf &column_of) {
-    const int column = column_of(points[first].x());
-    const auto in_column = [&](std::size_t index) { return column_of(points[index].x()) == column; };
+    const int column = column_of(points[first].x);
+    const auto in_column = [&](std::size_t index) { return column_of(points[index].x) == column; };
     // Point `in` is in the column, point `out` is not or is `end`.
     std::size_t in = first;
     std::size_t out = end;
@@ -63,8 +66,8 @@ std::size_t column_end(std::span<const QPointF> points, std::size_t first, std::
 // Visits points [first, stop) by the fewest pieces: point by point up to the
 // first block boundary and from the last, by whole blocks up to the first
 // group boundary and from the last, by whole groups between; in order.
-template <class Point, class Block, class Group>
-void visit(std::size_t first, std::size_t stop, const Point &point, const Block &block, const Group &group) {
+template <class OnPoint, class OnBlock, class OnGroup>
+void visit(std::size_t first, std::size_t stop, const OnPoint &point, const OnBlock &block, const OnGroup &group) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
     constexpr std::size_t group_size = BlockExtremes::group_size;
     std::size_t at = first;
@@ -77,15 +80,15 @@ void visit(std::size_t first, std::size_t stop, const Point &point, const Block 
 
 // The lowest and highest of points [first, stop), as a scan that moves only on
 // a strictly lower or higher y would pick them.
-Extremes extremes_of(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
+Extremes extremes_of(std::span<const Point> points, const BlockExtremes &blocks, std::size_t first,
                      std::size_t stop) {
     Extremes found{first, points[first], first, points[first]};
     const auto take = [&](const Extremes &later) {
-        if (later.lowest_point.y() < found.lowest_point.y()) {
+        if (later.lowest_point.y < found.lowest_point.y) {
             found.lowest = later.lowest;
             found.lowest_point = later.lowest_point;
         }
-        if (later.highest_point.y() > found.highest_point.y()) {
+        if (later.highest_point.y > found.highest_point.y) {
             found.highest = later.highest;
             found.highest_point = later.highest_point;
         }
@@ -101,10 +104,10 @@ Extremes extremes_of(std::span<const QPointF> points, const BlockExtremes &block
 // read: its whole blocks and groups, and the block of points where its end is
 // looked for and its last points are. Its first points are where the column
 // before ended, read already.
-void prefetch_column(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t first,
+void prefetch_column(std::span<const Point> points, const BlockExtremes &blocks, std::size_t first,
                      std::size_t stop) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
-    constexpr std::size_t per_cache_line = 64 / sizeof(QPointF);
+    constexpr std::size_t per_cache_line = 64 / sizeof(Point);
     const auto skip_point = [](std::size_t) {};
     const auto fetch_block = [&](std::size_t block) { prefetch(&blocks.block(block)); };
     const auto fetch_group = [&](std::size_t group) { prefetch(&blocks.group(group)); };
@@ -115,11 +118,11 @@ void prefetch_column(std::span<const QPointF> points, const BlockExtremes &block
 }
 
 // The first, lowest, highest and last of points [first, stop), in their order, each once.
-void keep(std::span<const QPointF> points, std::size_t first, std::size_t stop, const Extremes &extremes,
-          QList<QPointF> &kept) {
+void keep(std::span<const Point> points, std::size_t first, std::size_t stop, const Extremes &extremes,
+          std::vector<Point> &kept) {
     struct Kept {
         std::size_t index;
-        QPointF point;
+        Point point;
     };
     std::array<Kept, 4> four{{{first, points[first]},
                               {extremes.lowest, extremes.lowest_point},
@@ -128,28 +131,28 @@ void keep(std::span<const QPointF> points, std::size_t first, std::size_t stop, 
     std::sort(four.begin(), four.end(), [](const Kept &a, const Kept &b) { return a.index < b.index; });
     const auto end =
         std::unique(four.begin(), four.end(), [](const Kept &a, const Kept &b) { return a.index == b.index; });
-    for (auto one = four.begin(); one != end; ++one) kept.append(one->point);
+    for (auto one = four.begin(); one != end; ++one) kept.push_back(one->point);
 }
 
 }  // namespace
 
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, int columns) {
+std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, const BlockExtremes &blocks, int columns) {
     return reduce_to_pixel_columns(points, blocks, 0, points.size(), columns);
 }
 
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, const BlockExtremes &blocks, std::size_t begin,
                                        std::size_t end, int columns) {
-    Q_ASSERT(blocks.count() == points.size() && begin <= end && end <= points.size());
-    QList<QPointF> kept;
+    assert(blocks.count() == points.size() && begin <= end && end <= points.size());
+    std::vector<Point> kept;
     if (begin == end) return kept;
     columns = std::max(columns, 1);
-    const double left = points[begin].x();
-    const double width = points[end - 1].x() - left;
+    const double left = points[begin].x;
+    const double width = points[end - 1].x - left;
     const double columns_per_x = width > 0 ? columns / width : 0;
     const auto column_of = [&](double x) {
         return static_cast<int>(std::clamp((x - left) * columns_per_x, 0.0, columns - 1.0));
     };
-    kept.reserve(std::min<qsizetype>(static_cast<qsizetype>(end - begin), 4 * qsizetype{columns}));
+    kept.reserve(std::min(end - begin, 4 * static_cast<std::size_t>(columns)));
     // Right after a long run the points are cold in memory, and what costs is
     // waiting for them, not comparing (window_bench's draw_chart/2000000 row,
     // which draws from cold caches). A column likely holds as many points as
@@ -168,24 +171,26 @@ QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, const Bl
     return kept;
 }
 
-std::size_t first_not_above_zero(std::span<const QPointF> points, const BlockExtremes &blocks, std::size_t begin,
+std::size_t first_not_above_zero(std::span<const Point> points, const BlockExtremes &blocks, std::size_t begin,
                                  std::size_t end) {
     constexpr std::size_t block_size = BlockExtremes::block_size;
     std::size_t at = begin;
     while (at < end) {
         // A whole block above 0 is passed by its lowest; NaN is never a block's lowest unless all of it is NaN.
-        if (at % block_size == 0 && at + block_size <= end && blocks.block(at / block_size).lowest_point.y() > 0) {
+        if (at % block_size == 0 && at + block_size <= end && blocks.block(at / block_size).lowest_point.y > 0) {
             at += block_size;
             continue;
         }
-        if (!(points[at].y() > 0)) return at;
+        if (!(points[at].y > 0)) return at;
         ++at;
     }
     return end;
 }
 
-QList<QPointF> reduce_to_pixel_columns(std::span<const QPointF> points, int columns) {
+std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, int columns) {
     BlockExtremes blocks;
-    for (const QPointF &point : points) blocks.add(point);
+    for (const Point &point : points) blocks.add(point);
     return reduce_to_pixel_columns(points, blocks, columns);
 }
+
+}  // namespace plot

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace components {
+namespace plot {
 
 // A tick's value, exactly as its label writes it: digits * 10^exponent.
 // Ex: {15, 24} is 1.5E25;  {-25, -1} is -2.5;  {0, 3} is 0
@@ -45,4 +45,4 @@ std::vector<TickValue> logarithmic_ticks(long double low_exponent, long double h
 std::vector<std::string> tick_labels(const std::vector<TickValue> &ticks, std::string_view separator,
                                      bool whole = false);
 
-}  // namespace components
+}  // namespace plot

@@ -1,15 +1,26 @@
 #pragma once
 
-#include <QImage>
-#include <QPointF>
-#include <QRgb>
-
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
-// A line through `points`, given in the image's own pixels, drawn into
-// `image` (Format_ARGB32_Premultiplied) in `colour`, `thickness` pixels wide
-// (a one-pixel pen on a screen of twice the pixels is two). Every pixel of
-// the image is written: the line's, and transparent around it.
+#include "plot/point.h"
+
+namespace plot {
+
+// Rows of 32-bit pixels that the caller owns: `height` rows of `width`
+// pixels, each row `stride` pixels after the one before.
+struct PixelRows {
+    std::uint32_t *pixels;
+    int width;
+    int height;
+    std::ptrdiff_t stride;
+};
+
+// A line through `points`, given in pixels of `rows`, drawn into them in
+// `colour` (a premultiplied ARGB pixel), `thickness` pixels wide (a
+// one-pixel pen on a screen of twice the pixels is two). Every pixel is
+// written: the line's, and 0 (transparent) around it.
 // A point lights the pixel it falls in, as Qt draws an aliased one-pixel
 // line, and each segment runs from its first pixel to its last by the
 // integer line algorithm; a thicker line lights each such pixel's square
@@ -24,4 +35,6 @@
 // window_bench's draw_chart rows could not afford.
 // (Of points not in ascending x each column gets the run spanning its pixels.)
 // Ex: (0.5,0) (0.5,3) (3,3) -> pixels (0,0) (0,1) (0,2) (0,3) (1,3) (2,3) (3,3)
-void draw_pixel_line(QImage &image, std::span<const QPointF> points, QRgb colour, int thickness = 1);
+void draw_pixel_line(PixelRows rows, std::span<const Point> points, std::uint32_t colour, int thickness = 1);
+
+}  // namespace plot

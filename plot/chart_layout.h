@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/line_points.h"
+#include "plot/point.h"
+
+namespace plot {
+
+// A span of an axis, in extended precision: a range up to the largest double
+// neither overflows nor collapses when it is ticked.
+struct Range {
+    long double low;
+    long double high;
+};
+
+// What the chart looks at, and the room it has.
+struct ChartFrame {
+    std::optional<Range> zoom;  // the years in view; all of them when empty
+    bool logarithmic = false;   // as chosen; shown only while some sum is above 0
+    std::string separator = ".";
+    // The chart's size, which sets how many ticks its axes hold, and the
+    // pixel columns of its plot, which set how many points are drawn.
+    int width = 1;
+    int height = 1;
+    int columns = 1;
+    // How many pixels a year's label takes along the x axis.
+    std::function<int(std::string_view label)> label_width;
+};
+
+// A tick's label and where it goes: a year on the x axis; on the y axis a
+// height in 0..1 of the plot.
+struct Tick {
+    std::string label;
+    double at;
+};
+
+// What the chart draws for a line in a frame.
+struct ChartLayout {
+    Range x_range{0, 1};
+    // The sums' range, also on a logarithmic axis (which plots their exponents).
+    Range y_range{0, 1};
+    bool logarithmic_offered = false;  // some sum is above 0
+    bool logarithmic_shown = false;
+    // The points in view are [first, end); on a logarithmic axis the line
+    // ends before its first point not above 0.
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::vector<Tick> x_ticks;
+    std::vector<Tick> y_ticks;
+    // The points in view as the pixel columns show them (reduce_to_pixel_columns),
+    // as the line holds them; and plotted: x as it is, y by plot_y.
+    int columns = 1;
+    std::vector<Point> drawn;
+    std::vector<Point> plotted;
+    // The y range, or its exponents, that plot_y maps to 0..1.
+    long double plot_low = 0;
+    long double plot_high = 1;
+
+    // A sum where the plot shows it: in 0..1 of the y range, or of its exponents.
+    double plot_y(double y) const;
+    // The same points in other columns (the plot's width changed with the
+    // labels): the ranges and ticks stay what they are.
+    void reduce(const LinePoints &line, int other_columns);
+};
+
+// The axes fit the line: x from its first to its last year (or the zoom),
+// y from the lowest to the highest sum in view, each ticked at round values
+// (axis_ticks) and labelled as the table writes numbers. A single value gets
+// room either side, so that no axis spans nothing.
+ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame);
+
+}  // namespace plot

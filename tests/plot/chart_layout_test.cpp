@@ -1,0 +1,117 @@
+// What the chart draws for a line: the points in view, where the logarithmic
+// axis cuts the line, the axes fitted to what is in view.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "plot/chart_layout.h"
+#include "support/line_shapes.h"
+
+namespace {
+
+using plot::Point;
+
+struct ChartLayoutTest : testing::Test {
+    plot::LinePoints line;
+    plot::ChartFrame frame{std::nullopt, false, ",", 600, 400, 500,
+                           [](std::string_view label) { return 7 * static_cast<int>(label.size()); }};
+
+    // A compounding from 2012 on, 1000 at first, 10 % a year, then down to 0 and below.
+    ChartLayoutTest() {
+        std::vector<Point> points;
+        double sum = 1000;
+        for (int year = 2012; year < 2112; ++year, sum *= 1.1) points.push_back({double(year), sum});
+        points.push_back({2112, 0});
+        points.push_back({2113, -5});
+        line.add(points);
+    }
+};
+
+TEST_F(ChartLayoutTest, ShowsEveryPointReducedToThePlotsColumns) {
+    const plot::ChartLayout layout = plot::lay_out_chart(line, frame);
+    EXPECT_EQ(layout.first, 0u);
+    EXPECT_EQ(layout.end, line.size());
+    EXPECT_EQ(layout.x_range.low, 2012);
+    EXPECT_EQ(layout.x_range.high, 2113);
+    EXPECT_EQ(layout.y_range.low, -5);
+    EXPECT_EQ(layout.y_range.high, line.points()[99].y);
+    EXPECT_EQ(line_shapes::first_difference(layout.drawn, line_shapes::plain_reduction(line.points(), 500)), "");
+    ASSERT_EQ(layout.plotted.size(), layout.drawn.size());
+    EXPECT_EQ(layout.plotted.front().y, layout.plot_y(1000));
+    EXPECT_EQ(layout.y_ticks.front().label, "0");
+    EXPECT_TRUE(layout.logarithmic_offered);
+    EXPECT_FALSE(layout.logarithmic_shown);
+}
+
+TEST_F(ChartLayoutTest, AZoomShowsItsYearsAndFitsTheSumsInThem) {
+    frame.zoom = plot::Range{2020.5, 2030};
+    const plot::ChartLayout layout = plot::lay_out_chart(line, frame);
+    EXPECT_EQ(layout.first, 9u);   // 2021
+    EXPECT_EQ(layout.end, 19u);    // past 2030
+    EXPECT_EQ(layout.x_range.low, 2020.5L);
+    EXPECT_EQ(layout.drawn.front(), line.points()[9]);
+    EXPECT_EQ(layout.drawn.back(), line.points()[18]);
+    EXPECT_EQ(layout.y_range.low, line.points()[9].y);
+    EXPECT_EQ(layout.y_range.high, line.points()[18].y);
+}
+
+TEST_F(ChartLayoutTest, TheLogarithmicAxisEndsTheLineBeforeItsFirstSumNotAboveZero) {
+    frame.logarithmic = true;
+    const plot::ChartLayout layout = plot::lay_out_chart(line, frame);
+    EXPECT_TRUE(layout.logarithmic_shown);
+    EXPECT_EQ(layout.end, 100u);
+    EXPECT_EQ(layout.y_range.low, 1000);
+    EXPECT_EQ(layout.drawn.back(), line.points()[99]);
+    // Powers of ten, placed by their exponents.
+    EXPECT_NEAR(layout.plot_y(1000), 0, 1e-12);
+    EXPECT_NEAR(layout.plot_y(line.points()[99].y), 1, 1e-12);
+    for (const plot::Tick &tick : layout.y_ticks) {
+        EXPECT_EQ(tick.label.substr(0, 2), "1E") << tick.label;
+        EXPECT_NEAR(tick.at, layout.plot_y(std::pow(10.0, std::stod(tick.label.substr(2)))), 1e-9) << tick.label;
+    }
+
+    // Only sums not above 0: nothing to show on a logarithmic axis.
+    plot::LinePoints negative;
+    negative.add(std::vector<Point>{{2012, -1}, {2013, 0}});
+    const plot::ChartLayout linear = plot::lay_out_chart(negative, frame);
+    EXPECT_FALSE(linear.logarithmic_offered);
+    EXPECT_FALSE(linear.logarithmic_shown);
+    EXPECT_EQ(linear.drawn.size(), 2u);
+}
+
+TEST_F(ChartLayoutTest, OtherColumnsKeepTheRangesAndTicks) {
+    plot::ChartLayout layout = plot::lay_out_chart(line, frame);
+    const plot::Range x = layout.x_range;
+    const plot::Range y = layout.y_range;
+    const std::size_t ticks = layout.y_ticks.size();
+    layout.reduce(line, 7);
+    EXPECT_EQ(layout.columns, 7);
+    EXPECT_EQ(line_shapes::first_difference(layout.drawn, line_shapes::plain_reduction(line.points(), 7)), "");
+    EXPECT_EQ(layout.plotted.size(), layout.drawn.size());
+    EXPECT_EQ(layout.x_range.low, x.low);
+    EXPECT_EQ(layout.y_range.high, y.high);
+    EXPECT_EQ(layout.y_ticks.size(), ticks);
+}
+
+TEST(ChartLayout, ASingleYearOrNoPointStillSpansItsAxes) {
+    const plot::ChartFrame frame{std::nullopt, false, ",", 600, 400, 500, [](std::string_view) { return 30; }};
+    plot::LinePoints line;
+    plot::ChartLayout layout = plot::lay_out_chart(line, frame);
+    EXPECT_TRUE(layout.drawn.empty());
+    EXPECT_EQ(layout.x_range.low, 0);
+    EXPECT_EQ(layout.x_range.high, 1);
+
+    line.add(std::vector<Point>{{2012, 10500}});
+    layout = plot::lay_out_chart(line, frame);
+    // Room of a 1024th of the value either side, or 1 where that is less.
+    EXPECT_EQ(layout.x_range.low, 2012 - 2012 / 1024.0L);
+    EXPECT_EQ(layout.x_range.high, 2012 + 2012 / 1024.0L);
+    EXPECT_LT(layout.y_range.low, 10500);
+    EXPECT_GT(layout.y_range.high, 10500);
+    EXPECT_FALSE(layout.x_ticks.empty());
+}
+
+}  // namespace
