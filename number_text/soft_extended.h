@@ -4,10 +4,6 @@
 #include <limits>
 #include <type_traits>
 
-#ifndef MIRTAL_EXTENDED_FROM_LONG_DOUBLE
-#define MIRTAL_EXTENDED_FROM_LONG_DOUBLE 0
-#endif
-
 namespace number_text {
 
 // An x87 80-bit extended value computed without the x87 unit: a 64-bit
@@ -43,10 +39,9 @@ public:
     // A long double rounded to nearest: exact from the x87's own format and
     // from a double, rounded from IEEE quadruple and from a pair of doubles.
     // Implicit where long double is the x87's own type, which this one mirrors
-    // bit for bit, and for the tests, which hand it their expected values;
-    // explicit in the computation elsewhere, so that no long double
-    // arithmetic can slip into it unseen.
-    explicit(!x87_long_double && !MIRTAL_EXTENDED_FROM_LONG_DOUBLE) SoftExtended(long double value);
+    // bit for bit; explicit elsewhere, so that no long double arithmetic can
+    // slip into the computation unseen.
+    explicit(!x87_long_double) SoftExtended(long double value);
     // As a long double, rounded to nearest where it is narrower (the same bits on x86).
     explicit operator long double() const;
 

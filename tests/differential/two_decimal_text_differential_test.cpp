@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/decimal_model.h"
+#include "support/extended_literal.h"
 #include "number_text/two_decimal_text.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(TwoDecimalTextAgainstTheModel, EveryRandomValueShowsAsTheModelWritesIt) {
     for (const std::string separator : {",", "\u066B"}) {
         for (const long double v : values) {
             const std::string shown =
-                number_text::two_decimal_text(v, DecimalSeparator::first_character_of(separator)).str();
+                number_text::two_decimal_text(extended(v), DecimalSeparator::first_character_of(separator)).str();
             const std::string expected = model::sum_text(v, separator);
             if (shown != expected && ++differences <= 5)
                 ADD_FAILURE() << std::hexfloat << static_cast<double>(v) << ": shows " << shown << ", the model writes "

@@ -10,6 +10,7 @@
 #include "number_text/read_decimal.h"
 #include "support/decimal_model.h"
 #include "support/exact.h"
+#include "support/extended_literal.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_P(ReadDecimal, ReadsTheFormsOfANumber) {
     const DecimalReading reading = read_decimal(text, comma);
     EXPECT_EQ(reading.status, status) << '"' << text << '"';
     if (status != Status::malformed) {
-        EXPECT_EQ(reading.value, value) << '"' << text << '"';
+        EXPECT_EQ(reading.value, extended(value)) << '"' << text << '"';
     }
 }
 
@@ -70,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(CommaLocale, ReadDecimal, testing::Values(
 // clang-format on
 
 TEST(ReadDecimal, TakesTheSeparatorItIsGiven) {
-    EXPECT_EQ(read_decimal("2.5", number_text::DecimalSeparator('.')).value, 2.5L);
+    EXPECT_EQ(read_decimal("2.5", number_text::DecimalSeparator('.')).value, extended(2.5L));
     EXPECT_EQ(read_decimal("2,5", number_text::DecimalSeparator('.')).status, Status::malformed);
     const auto arabic = number_text::DecimalSeparator::first_character_of("\xD9\xAB");
     EXPECT_EQ(read_decimal("2\xD9\xAB"
                            "5",
                            arabic)
                   .value,
-              2.5L);
+              extended(2.5L));
     EXPECT_EQ(read_decimal("2\xD9", arabic).status, Status::malformed);
 }
 
@@ -107,7 +108,7 @@ TEST(ReadDecimal, ShortTextsReadAsTheNearestExtendedValue) {
 
         const DecimalReading reading = read_decimal(text, comma);
         ASSERT_EQ(reading.status, Status::readable) << text;
-        ASSERT_EQ(reading.value, exact::nearest_extended(exact_value)) << text;
+        ASSERT_EQ(reading.value, extended(exact::nearest_extended(exact_value))) << text;
         ++checked;
     }
     EXPECT_GT(checked, 10000);
@@ -134,7 +135,7 @@ TEST(ReadDecimal, LongMantissasRoundAtEveryStepPastTwoToThe64) {
         expected = expected * 10;
         expected = expected + (digit - '0');
     }
-    EXPECT_EQ(read_decimal(text, comma).value, expected);
+    EXPECT_EQ(read_decimal(text, comma).value, extended(expected));
     // The exact value lies elsewhere: the steps do round.
     EXPECT_NE(exact::rational(expected), mpq_class(mpz_class(text, 10)));
 }
@@ -142,8 +143,8 @@ TEST(ReadDecimal, LongMantissasRoundAtEveryStepPastTwoToThe64) {
 TEST(ReadDecimal, NumbersBelowTheRangeReadAsZeroOrDenormals) {
     const DecimalReading tiny = read_decimal("1E-500", comma);
     EXPECT_EQ(tiny.status, Status::readable);
-    EXPECT_NEAR(static_cast<double>(tiny.value * 1e500L), 1.0, 1e-15);
-    EXPECT_EQ(read_decimal("-1E-4999", comma).value, 0.0L);
+    EXPECT_NEAR(static_cast<double>(tiny.value * extended(1e500L)), 1.0, 1e-15);
+    EXPECT_EQ(read_decimal("-1E-4999", comma).value, extended(0.0L));
     EXPECT_EQ(read_decimal("-1E-4999", comma).status, Status::readable);
 }
 
@@ -152,7 +153,7 @@ TEST(ReadDecimal, ATextNeedingTheLastPowerOfTenReadsAsItsValue) {
     const std::string nines(200, '9');
     const DecimalReading reading = read_decimal("0," + nines + "E-4919", comma);
     EXPECT_EQ(reading.status, Status::readable);
-    EXPECT_NEAR(static_cast<double>(reading.value * 1e4919L), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(reading.value * extended(1e4919L)), 1.0, 1e-15);
     EXPECT_TRUE(model::same_bits(reading.value, model::read_value({false, "0", nines, -4919})));
 }
 

@@ -8,6 +8,7 @@
 #include "number_text/read_decimal.h"
 #include "number_text/two_decimal_text.h"
 #include "support/decimal_model.h"
+#include "support/extended_literal.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using number_text::two_decimal_text;
 
 constexpr number_text::DecimalSeparator comma(',');
 
-std::string text_of(long double value) { return two_decimal_text(value, comma).str(); }
+std::string text_of(long double value) { return two_decimal_text(extended(value), comma).str(); }
 long double read(const char *text) { return static_cast<long double>(number_text::read_decimal(text, comma).value); }
 
 struct TextCase {
@@ -70,9 +71,9 @@ TEST(TwoDecimalText, RoundsHalfUpOnTheEighteenDigitFormOfTheStoredValue) {
 }
 
 TEST(TwoDecimalText, WritesTheSeparatorItIsGiven) {
-    EXPECT_EQ(two_decimal_text(2.5L, number_text::DecimalSeparator('.')).view(), "2.50");
+    EXPECT_EQ(two_decimal_text(extended(2.5L), number_text::DecimalSeparator('.')).view(), "2.50");
     const auto arabic = number_text::DecimalSeparator::first_character_of("\xD9\xAB");
-    EXPECT_EQ(two_decimal_text(-1.5e25L, arabic).view(),
+    EXPECT_EQ(two_decimal_text(extended(-1.5e25L), arabic).view(),
               "-1\xD9\xAB"
               "5E25");
 }

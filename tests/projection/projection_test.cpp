@@ -16,6 +16,7 @@
 #include "projection/projection.h"
 #include "projection/year_stepper.h"
 #include "support/decimal_model.h"
+#include "support/extended_literal.h"
 #include "support/extended_model.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST(Projection, TheDefaultRunMatchesTheModelYearByYear) {
         ASSERT_EQ(p.row_count(), 1002);
         ASSERT_EQ(p.point_count(), 1000);
         for (int year = 0; year <= 1000; ++year)
-            ASSERT_EQ(p.sum_after(year), expected[static_cast<std::size_t>(year)]) << year;
+            ASSERT_EQ(p.sum_after(year), extended(expected[static_cast<std::size_t>(year)])) << year;
         std::vector<ChartPoint> points;
         p.for_each_point([&](ChartPoint point) { points.push_back(point); });
         ASSERT_EQ(static_cast<std::int64_t>(points.size()), p.point_count());
@@ -109,7 +110,7 @@ TEST(Projection, LongSumsTurnToTheExponentFormFrom10To18) {
     EXPECT_EQ(p.sum_text(1001).view().find('E') != std::string_view::npos, true);
     for (std::int64_t row = 1; row <= 1001; ++row) {
         const bool exponent_form = p.sum_text(row).view().find('E') != std::string_view::npos;
-        EXPECT_EQ(exponent_form, p.sum_after(static_cast<std::int32_t>(row - 1)) >= 1e18L) << row;
+        EXPECT_EQ(exponent_form, p.sum_after(static_cast<std::int32_t>(row - 1)) >= extended(1e18L)) << row;
     }
 }
 
@@ -173,7 +174,7 @@ TEST(Projection, HandsOverAnyStretchOfRowsInOrder) {
     const auto expected_row = [&](std::int64_t row) {
         if (row == 0) return std::string("Год\tСумма");
         return std::to_string(2010 + row) + "\t" +
-               number_text::two_decimal_text(expected[static_cast<std::size_t>(row - 1)], comma).str();
+               number_text::two_decimal_text(extended(expected[static_cast<std::size_t>(row - 1)]), comma).str();
     };
     const auto rows_of = [](const Projection &p, std::int64_t first, std::int64_t last) {
         std::vector<std::string> rows;
@@ -230,7 +231,7 @@ TEST(KeptSums, GivesBackEverySumAndHoldsLessThanTwiceThem) {
         ASSERT_LT(kept.stored_bytes(), 2 * kept.size() * sizeof(long double) + sizeof(long double)) << i;
     }
     ASSERT_EQ(kept.size(), 5000u);
-    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], static_cast<long double>(i)) << i;
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], extended(static_cast<long double>(i))) << i;
 }
 
 TEST(Projection, TheLargestFlatTableStoresOnlyTheYearsBeforeTheSumSettled) {
@@ -270,9 +271,9 @@ TEST(Projection, AShrinkingSumSinksUntilItStopsMoving) {
     EXPECT_EQ(p.sum_text(2147481637).view(), "0,00");
     EXPECT_EQ(p.point_count(), settled_year - 1);  // every year moved until the one that repeated its sum
     for (std::int32_t year = 0; year <= settled_year; year += 997)
-        ASSERT_EQ(p.sum_after(year), expected[static_cast<std::size_t>(year)]) << year;
-    ASSERT_EQ(p.sum_after(settled_year - 1), expected[static_cast<std::size_t>(settled_year - 1)]);
-    ASSERT_EQ(p.sum_after(settled_year + 5), expected.back());
+        ASSERT_EQ(p.sum_after(year), extended(expected[static_cast<std::size_t>(year)])) << year;
+    ASSERT_EQ(p.sum_after(settled_year - 1), extended(expected[static_cast<std::size_t>(settled_year - 1)]));
+    ASSERT_EQ(p.sum_after(settled_year + 5), extended(expected.back()));
 }
 
 // A sum that reaches 2^1024 - 2^970 exactly rounds to an infinite double: its row, no point, and a stop.
@@ -307,7 +308,7 @@ TEST(YearStepper, ASumExactlyAtTheFirstValueBeyondADoubleStopsTheRunInALaterYear
     const long double start = year_before(year_before(edge));
     ASSERT_NE(start, 0.0L);
 
-    projection::YearStepper stepper(start, 5, {1, 0, false});
+    projection::YearStepper stepper(extended(start), 5, {1, 0, false});
     number_text::in_extended_environment([&] { stepper.advance_to(5); });
     EXPECT_EQ(stepper.end(), projection::YearStepper::End::overflow);
     EXPECT_EQ(stepper.year(), 2);    // year 2's row is written ...
@@ -337,7 +338,7 @@ TEST(Projection, AStartSumAtTheLastReachablePowerOfTenHasItsPoints) {
     const Projection p = run({start, "3", "13", "8", true});
     EXPECT_FALSE(p.failure());
     EXPECT_EQ(p.point_count(), 3);  // each moves, though its double is 0
-    EXPECT_NE(p.sum_after(3), 0.0L);
+    EXPECT_NE(p.sum_after(3), extended(0.0L));
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -407,7 +408,7 @@ TEST(ChartY, IsTheSumRoundedToTheNearestDouble) {
     sums.insert(sums.end(), {0.0L, -0.0L, 1e-4000L, -1e-4940L, std::numeric_limits<long double>::denorm_min()});
     for (long double sum : sums) {
         const double expected = static_cast<double>(sum);
-        const double y = projection::chart_y(sum);
+        const double y = projection::chart_y(extended(sum));
         EXPECT_EQ(std::memcmp(&y, &expected, sizeof y), 0) << static_cast<double>(sum);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "projection/run_inputs.h"
+#include "support/extended_literal.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr number_text::DecimalSeparator comma(',');
 TEST(RunInputs, ReadsTheFieldsAsTheWindowDoes) {
     const auto reading = read_run_inputs({"10000,5", " 1000", "13", "8", false}, comma);
     ASSERT_TRUE(reading.inputs);
-    EXPECT_EQ(reading.inputs->start_sum, 10000.5L);
+    EXPECT_EQ(reading.inputs->start_sum, extended(10000.5L));
     EXPECT_EQ(reading.inputs->years, 1000);
     EXPECT_EQ(reading.inputs->rates.rate, 13);
     EXPECT_EQ(reading.inputs->rates.inflation, 8);
