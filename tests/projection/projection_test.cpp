@@ -226,9 +226,10 @@ TEST(Projection, AWalkEndsWhereItsCallbackAnswersFalse) {
 // too, and the blocks never hold twice the sums kept.
 TEST(KeptSums, GivesBackEverySumAndHoldsLessThanTwiceThem) {
     projection::KeptSums kept;
+    constexpr std::size_t sum_bytes = sizeof(number_text::Extended);
     for (int i = 0; i < 5000; ++i) {
         kept.push_back(i);
-        ASSERT_LT(kept.stored_bytes(), 2 * kept.size() * sizeof(long double) + sizeof(long double)) << i;
+        ASSERT_LT(kept.stored_bytes(), 2 * kept.size() * sum_bytes + sum_bytes) << i;
     }
     ASSERT_EQ(kept.size(), 5000u);
     for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], extended(static_cast<long double>(i))) << i;
@@ -267,7 +268,7 @@ TEST(Projection, AShrinkingSumSinksUntilItStopsMoving) {
     const Projection p = run({"1E300", "2147481636", "1", "2", true});
     EXPECT_FALSE(p.failure());
     EXPECT_EQ(p.computed_years(), settled_year);
-    EXPECT_LE(p.stored_bytes(), static_cast<std::size_t>(settled_year / 32 + 1) * 2 * sizeof(long double));
+    EXPECT_LE(p.stored_bytes(), static_cast<std::size_t>(settled_year / 32 + 1) * 2 * sizeof(number_text::Extended));
     EXPECT_EQ(p.sum_text(2147481637).view(), "0,00");
     EXPECT_EQ(p.point_count(), settled_year - 1);  // every year moved until the one that repeated its sum
     for (std::int32_t year = 0; year <= settled_year; year += 997)
