@@ -1,12 +1,16 @@
 #include "components/tchart.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCategoryAxis>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsLayout>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/chart_accessible.h"
 #include "components/plot_line.h"
 #include "components/save_file.h"
 #include "components/tapplication.h"
@@ -29,6 +34,8 @@ namespace {
 // The line's width and the mark's diameter, in pixels.
 constexpr int line_width = 1;
 constexpr double mark_size = 9;
+// Room around the readout's text, in pixels.
+constexpr double readout_padding = 3;
 // Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
 constexpr double above_the_plot = 1000;
 // A drag narrower than this is a click.
@@ -41,12 +48,17 @@ TChart::TChart(QWidget *parent)
       line_(new QLineSeries),
       plot_line_(new PlotLine(chart())),
       mark_(new QGraphicsEllipseItem(chart())),
+      readout_(new QGraphicsRectItem(chart())),
+      readout_text_(new QGraphicsSimpleTextItem(readout_)),
       x_axis_(new QCategoryAxis),
       y_axis_(new QCategoryAxis),
       series_(new TLineSeries(this)),
       logarithmic_action_(new QAction(QStringLiteral("Логарифмическая шкала"), this)),
       show_all_action_(new QAction(QStringLiteral("Показать всё"), this)),
       save_action_(new QAction(QStringLiteral("Сохранить график…"), this)) {
+    // Before any chart's interface is asked for, which Qt keeps once made.
+    static const bool accessible = (QAccessible::installFactory(&ChartAccessible::create), true);
+    Q_UNUSED(accessible);
     QChart *plot = chart();
     // The plot takes the page: no card around it, no legend of one unnamed line.
     plot->setBackgroundBrush(Qt::white);
@@ -74,6 +86,12 @@ TChart::TChart(QWidget *parent)
     mark_->setPen(QPen(Qt::black, 1));
     mark_->setRect(-mark_size / 2, -mark_size / 2, mark_size, mark_size);
     mark_->hide();
+    // Coloured as a tooltip is, which the pointer's readout is.
+    readout_->setZValue(above_the_plot + 2);
+    readout_->setBrush(palette().color(QPalette::ToolTipBase));
+    readout_->setPen(QPen(palette().color(QPalette::ToolTipText), 0));
+    readout_text_->setBrush(palette().color(QPalette::ToolTipText));
+    readout_->hide();
     viewport()->setMouseTracking(true);
 
     logarithmic_action_->setObjectName(QStringLiteral("logarithmic"));
@@ -192,6 +210,22 @@ void TChart::placeMark() {
         plot.left() + static_cast<double>((point.x - x_range.low) / (x_range.high - x_range.low)) * plot.width();
     mark_->setPos(x, plot.bottom() - layout_.plot_y(point.y) * plot.height());
     mark_->show();
+    if (readout_->isVisible()) placeReadout();
+}
+
+void TChart::placeReadout() {
+    readout_text_->setText(PointText(marked_));
+    const QRectF text = readout_text_->boundingRect();
+    readout_text_->setPos(readout_padding, readout_padding);
+    readout_->setRect(0, 0, text.width() + 2 * readout_padding, text.height() + 2 * readout_padding);
+    // Below and right of the mark, or where the chart has room for it.
+    const QRectF room = chart()->rect();
+    const QSizeF size = readout_->rect().size();
+    QPointF at = mark_->pos() + QPointF(mark_size, mark_size);
+    if (at.x() + size.width() > room.right()) at.setX(mark_->pos().x() - mark_size - size.width());
+    if (at.y() + size.height() > room.bottom()) at.setY(mark_->pos().y() - mark_size - size.height());
+    readout_->setPos(at);
+    readout_->show();
 }
 
 void TChart::setAxis(QCategoryAxis *axis, double low, double high, const std::vector<plot::Tick> &ticks) {
@@ -247,30 +281,92 @@ std::optional<double> TChart::xAt(QPoint position) const {
     return chart()->mapToValue(in_chart, line_).x();
 }
 
-void TChart::markNearest(QPoint position) {
-    const std::optional<double> x = xAt(position);
-    if (!x || layout_.first >= layout_.end) {
-        unmark();
-        return;
-    }
+std::optional<qsizetype> TChart::nearestInView(double x) const {
+    if (layout_.first >= layout_.end) return std::nullopt;
     const std::vector<plot::Point> &points = series_->Points();
     const auto first = points.begin() + static_cast<std::ptrdiff_t>(layout_.first);
     const auto end = points.begin() + static_cast<std::ptrdiff_t>(layout_.end);
-    auto nearest = std::lower_bound(first, end, *x, [](const plot::Point &point, double at) { return point.x < at; });
-    if (nearest == end || (nearest != first && *x - std::prev(nearest)->x <= nearest->x - *x)) --nearest;
-    const qsizetype index = nearest - points.begin();
-    if (index != marked_) {
-        marked_ = index;
-        placeMark();
+    auto nearest = std::lower_bound(first, end, x, [](const plot::Point &point, double at) { return point.x < at; });
+    if (nearest == end || (nearest != first && x - std::prev(nearest)->x <= nearest->x - x)) --nearest;
+    return nearest - points.begin();
+}
+
+void TChart::markNearest(QPoint position) {
+    const std::optional<double> x = xAt(position);
+    const std::optional<qsizetype> index = x ? nearestInView(*x) : std::nullopt;
+    if (!index) {
+        unmark();
+        return;
     }
-    QToolTip::showText(mapToGlobal(position), PointText(index), this);
+    mark(*index);
+    mark_follows_pointer_ = true;
+    readout_->hide();
+    QToolTip::showText(mapToGlobal(position), PointText(*index), this);
+}
+
+void TChart::mark(qsizetype index) {
+    if (index == marked_) return;
+    marked_ = index;
+    placeMark();
+    QAccessibleValueChangeEvent event(this, series_->Points()[static_cast<std::size_t>(index)].x);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString TChart::ReadoutText() const { return readout_->isVisible() ? readout_text_->text() : QString(); }
+
+std::pair<double, double> TChart::YearsInView() const {
+    if (layout_.first >= layout_.end)
+        return {static_cast<double>(layout_.x_range.low), static_cast<double>(layout_.x_range.high)};
+    const std::vector<plot::Point> &points = series_->Points();
+    return {points[layout_.first].x, points[layout_.end - 1].x};
+}
+
+bool TChart::MarkYear(double x) {
+    Redraw();
+    const std::optional<qsizetype> index = nearestInView(x);
+    if (!index) return false;
+    mark(*index);
+    return true;
+}
+
+void TChart::keyPressEvent(QKeyEvent *event) {
+    Redraw();
+    if (layout_.first >= layout_.end) {
+        QChartView::keyPressEvent(event);
+        return;
+    }
+    const auto first = static_cast<qsizetype>(layout_.first);
+    const auto last = static_cast<qsizetype>(layout_.end) - 1;
+    const std::vector<plot::Point> &points = series_->Points();
+    const double tenth = static_cast<double>((layout_.x_range.high - layout_.x_range.low) / 10);
+    // From no mark, a step forward starts at the first point and one back at the last.
+    const auto from = [&](qsizetype unmarked) { return marked_ < 0 ? unmarked : marked_; };
+    const auto at_x = [&](qsizetype index) { return points[static_cast<std::size_t>(index)].x; };
+    qsizetype to = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: to = marked_ < 0 ? last : std::max(first, marked_ - 1); break;
+    case Qt::Key_Right: to = marked_ < 0 ? first : std::min(last, marked_ + 1); break;
+    case Qt::Key_PageUp: to = marked_ < 0 ? last : *nearestInView(at_x(from(last)) - tenth); break;
+    case Qt::Key_PageDown: to = marked_ < 0 ? first : *nearestInView(at_x(from(first)) + tenth); break;
+    case Qt::Key_Home: to = first; break;
+    case Qt::Key_End: to = last; break;
+    default: QChartView::keyPressEvent(event); return;
+    }
+    mark(to);
+    // The keys' mark and its readout stay when the pointer leaves.
+    mark_follows_pointer_ = false;
+    QToolTip::hideText();
+    placeReadout();
 }
 
 void TChart::unmark() {
     if (marked_ < 0) return;
     marked_ = -1;
     mark_->hide();
+    readout_->hide();
     QToolTip::hideText();
+    QAccessibleValueChangeEvent event(this, QVariant());
+    QAccessible::updateAccessibility(&event);
 }
 
 void TChart::contextMenuEvent(QContextMenuEvent *event) {
@@ -332,7 +428,7 @@ void TChart::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void TChart::leaveEvent(QEvent *event) {
-    unmark();
+    if (mark_follows_pointer_) unmark();
     QChartView::leaveEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "plot/chart_layout.h"
@@ -15,6 +16,8 @@
 class QAction;
 class QCategoryAxis;
 class QGraphicsEllipseItem;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QRubberBand;
 class PlotLine;
@@ -27,7 +30,11 @@ class TLineSeries;
 // labelled as whole numbers.
 //
 // A person can read it: the point of the nearest x under the pointer is marked
-// and its PointText shown as a tooltip; dragging across the plot zooms into
+// and its PointText shown as a tooltip; from the keyboard, Left and Right
+// move the mark a point at a time, PageUp and PageDown a tenth of the view,
+// Home and End to the first and last point in view, the text shown beside
+// it; screen readers get the marked year as the chart's value, its text as
+// the value's text (chart_accessible.h); dragging across the plot zooms into
 // those x (the y axis fits what is in view), a double click or «Показать всё»
 // shows everything again. The context menu also switches a logarithmic y axis
 // (kept for later points; shown while some y is above 0, the line ending at
@@ -86,9 +93,15 @@ public:
 
     // The tooltip of a point, by its index in the series; "x: y" until set.
     void setPointText(std::function<QString(qsizetype index)> text);
-    // The index of the point marked under the pointer, -1 when none.
+    // The index of the point marked under the pointer or by the keys, -1 when none.
     qsizetype MarkedPoint() const { return marked_; }
     QString PointText(qsizetype index) const;
+    // The text shown beside the mark the keys moved; empty when none is shown.
+    QString ReadoutText() const;
+    // Marks the point in view nearest to year x; false when none is in view.
+    bool MarkYear(double x);
+    // The first and last point's year in view; the x axis' ends when none is.
+    std::pair<double, double> YearsInView() const;
 
     // Writes the chart as shown, at its size on screen, as PNG, or SVG when
     // the name ends in ".svg"; all or nothing, as save_file says: a failure
@@ -105,6 +118,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
@@ -123,13 +137,21 @@ private:
     static QStringList labels(const std::vector<plot::Tick> &ticks);
     // The data x under a point of the viewport, if it is over the plot.
     std::optional<double> xAt(QPoint position) const;
+    // The index of the point in view nearest to year x.
+    std::optional<qsizetype> nearestInView(double x) const;
     void markNearest(QPoint position);
+    // Marks a point and tells screen readers its year, the chart's value.
+    void mark(qsizetype index);
     void unmark();
+    // The marked point's text beside it, for the keys' mark.
+    void placeReadout();
     void saveFromMenu();
 
     QLineSeries *line_;
     PlotLine *plot_line_;
     QGraphicsEllipseItem *mark_;  // over the point under the pointer
+    QGraphicsRectItem *readout_;
+    QGraphicsSimpleTextItem *readout_text_;
     QCategoryAxis *x_axis_;
     QCategoryAxis *y_axis_;
     TLineSeries *series_;
@@ -145,5 +167,6 @@ private:
     std::optional<Range> zoom_;
     plot::ChartLayout layout_;  // as last drawn
     qsizetype marked_ = -1;
+    bool mark_follows_pointer_ = false;
     std::function<QString(qsizetype)> point_text_;
 };

@@ -10,6 +10,7 @@
 #include "components/tapplication.h"
 #include "components/tchart.h"
 #include "components/tlineseries.h"
+#include "messages/error_report.h"
 #include "number_text/read_integer.h"
 #include "plot/point.h"
 #include "projection/projection.h"
@@ -40,6 +41,22 @@ QString qstring_of(std::string_view utf8) { return QString::fromUtf8(utf8.data()
 TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
     ui.setupUi(form);
     return ui.Chart1->Series();
+}
+
+// The run in words, for screen readers: its first and last row as the table
+// writes them, and the message that stopped it, as its report says it.
+// Ex: "2011–3011: сумма на счету от 10000,00 до 1,54631892073193E25"
+QString run_summary(const projection::Projection &run) {
+    QString summary;
+    if (const std::int64_t last = run.written_rows() - 1; last >= 1)
+        summary = QStringLiteral("%1–%2: сумма на счету от %3 до %4")
+                      .arg(qstring_of(run.year_text(1)), qstring_of(run.year_text(last)),
+                           qstring_of(run.sum_text(1).view()), qstring_of(run.sum_text(last).view()));
+    if (run.failure()) {
+        if (!summary.isEmpty()) summary += QStringLiteral(". ");
+        summary += QStringLiteral("Расчёт остановлен: ") + qstring_of(messages::error_report_text(*run.failure()));
+    }
+    return summary;
 }
 
 }  // namespace
@@ -124,6 +141,7 @@ void TForm1::Button1Click() {
                 writer.write_row(cells);
             });
         });
+    ui_->Chart1->setAccessibleDescription(run_summary(*run));
     if (run->failure()) throw MessageError(*run->failure());
 }
 

@@ -2,6 +2,8 @@
 // menu, a value off the curve under the pointer, zooming into years, and
 // saving the picture.
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QAction>
 #include <QImage>
 #include <QSvgRenderer>
@@ -9,6 +11,10 @@
 #include <QToolTip>
 #include <QXYSeries>
 #include <QtTest>
+// To switch accessibility on, as a screen reader attached does.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +57,14 @@ void negative(TLineSeries &series) {
     for (int year = 1; year < 100; ++year) series.AddXY(2011 + year, -1e4 * std::pow(1.05, year));
 }
 
+// Drawn, and drawn again in the plot its new labels leave, as a chart shown
+// for a while is: a redraw forgets the mark.
+void settle(TChart &chart) {
+    chart.Redraw();
+    QApplication::processEvents();
+    chart.Redraw();
+}
+
 // The viewport pixel over a data x, halfway up the plot.
 QPoint pixel_of_x(TChart &chart, double x) {
     QChart *plot = chart.chart();
@@ -81,6 +95,9 @@ private slots:
     void a_failed_save_is_reported_and_leaves_nothing();
     void a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file_data();
     void a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file();
+    void keys_move_the_mark_through_the_points_in_view_data();
+    void keys_move_the_mark_through_the_points_in_view();
+    void screen_readers_read_the_marked_year_and_hear_it_move();
 
 private:
     TChart *chart_ = nullptr;
@@ -372,6 +389,79 @@ void ChartReadingTest::a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier
              qPrintable(report));
     QCOMPARE(disk.contents(name), "old picture\n");
     QCOMPARE(disk.files(), (QStringList{"filler", name}));
+}
+
+using Keys = QList<Qt::Key>;
+
+void ChartReadingTest::keys_move_the_mark_through_the_points_in_view_data() {
+    QTest::addColumn<bool>("zoomed");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<qsizetype>("marked");
+    // growing: points 0 to 999 are the years 2012 to 3011; a tenth of the view is 99.9 years.
+    QTest::newRow("right starts at the first") << false << Keys{Qt::Key_Right} << qsizetype{0};
+    QTest::newRow("left starts at the last") << false << Keys{Qt::Key_Left} << qsizetype{999};
+    QTest::newRow("a year at a time") << false << Keys{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}
+                                      << qsizetype{1};
+    QTest::newRow("no further than the first") << false << Keys{Qt::Key_Home, Qt::Key_Left} << qsizetype{0};
+    QTest::newRow("no further than the last") << false << Keys{Qt::Key_End, Qt::Key_Right} << qsizetype{999};
+    QTest::newRow("a tenth of the view on") << false << Keys{Qt::Key_Home, Qt::Key_PageDown} << qsizetype{100};
+    QTest::newRow("a tenth of the view back") << false << Keys{Qt::Key_End, Qt::Key_PageUp} << qsizetype{899};
+    QTest::newRow("past the end, the last") << false << Keys{Qt::Key_End, Qt::Key_PageDown} << qsizetype{999};
+    // Zoomed into 2100..2200: the years 2100 to 2200 are points 88 to 188.
+    QTest::newRow("zoomed: home") << true << Keys{Qt::Key_End, Qt::Key_Home} << qsizetype{88};
+    QTest::newRow("zoomed: end") << true << Keys{Qt::Key_End} << qsizetype{188};
+    QTest::newRow("zoomed: within the view") << true << Keys{Qt::Key_Home, Qt::Key_Left} << qsizetype{88};
+}
+
+void ChartReadingTest::keys_move_the_mark_through_the_points_in_view() {
+    QFETCH(bool, zoomed);
+    QFETCH(Keys, keys);
+    QFETCH(qsizetype, marked);
+    growing(*chart_->Series());
+    if (zoomed) chart_->ZoomX(2100, 2200);
+    chart_->setPointText([](qsizetype index) { return QStringLiteral("point %1").arg(index); });
+    settle(*chart_);
+    chart_->setFocus();
+    for (const Qt::Key key : keys) QTest::keyClick(chart_, key);
+    QCOMPARE(chart_->MarkedPoint(), marked);
+    // The readout is the tooltip's text, shown beside the mark.
+    QCOMPARE(chart_->ReadoutText(), QStringLiteral("point %1").arg(marked));
+}
+
+void ChartReadingTest::screen_readers_read_the_marked_year_and_hear_it_move() {
+    static QList<QVariant> values;
+    values.clear();
+    // As a screen reader attached would: only then are the chart's events sent.
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::ValueChanged)
+            values.append(static_cast<QAccessibleValueChangeEvent *>(event)->value());
+    });
+    growing(*chart_->Series());
+    settle(*chart_);
+    QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(chart_);
+    QVERIFY(chart);
+    QCOMPARE(chart->role(), QAccessible::Chart);
+    QAccessibleValueInterface *value = chart->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue(), QVariant(2012.0));
+    QCOMPARE(value->maximumValue(), QVariant(3011.0));
+    QVERIFY(!value->currentValue().isValid());
+    QVERIFY(chart->text(QAccessible::Value).isEmpty());
+
+    chart_->setFocus();
+    QTest::keyClick(chart_, Qt::Key_Right);
+    QTest::keyClick(chart_, Qt::Key_Right);
+    QCOMPARE(values, (QList<QVariant>{2012.0, 2013.0}));
+    QCOMPARE(value->currentValue(), QVariant(2013.0));
+    QCOMPARE(chart->text(QAccessible::Value), chart_->PointText(1));
+
+    // A screen reader may set the year itself: the nearest point is marked.
+    value->setCurrentValue(2500.4);
+    QCOMPARE(chart_->MarkedPoint(), qsizetype{488});
+    QCOMPARE(values.back(), QVariant(2500.0));
+    QAccessible::installUpdateHandler(nullptr);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
 }
 
 COMPONENT_TEST_MAIN(ChartReadingTest)

@@ -200,6 +200,10 @@ void CalculationTest::an_overflow_is_reported_after_the_rows_before_it_and_the_r
     // The chart holds the years whose sums are doubles: up to 2^1023 in 3034.
     QCOMPARE(form_->Series1->Count(), 1023);
     QCOMPARE(points_of(*form_).back(), QPointF(3034, std::ldexp(1.0, 1023)));
+    // A screen reader hears the run in words, the stop included.
+    QCOMPARE(widget<TChart>(*form_, "Chart1")->accessibleDescription(),
+             "2011–3035: сумма на счету от 1,00 до 1,79769313486232E308. "
+             "Расчёт остановлен: Floating point overflow.");
 
     run(*form_, {"100", "3", "10", "5", true});
     QCOMPARE(reader.reports.size(), 1);
@@ -261,6 +265,8 @@ void CalculationTest::the_chart_reads_a_years_point_as_the_table_writes_its_row(
     // 2510 has 15 digits before the comma: more than its double holds.
     QCOMPARE(chart->PointText(498), QStringLiteral("Год: 2510\nСумма: %1").arg(table.CellText(1, 500)));
     QVERIFY(table.CellText(1, 500).size() > 17);
+    QCOMPARE(chart->accessibleDescription(),
+             QStringLiteral("2011–3011: сумма на счету от 10000,00 до %1").arg(table.CellText(1, 1001)));
 
     widget<QTabWidget>(*form_, "PageControl1")->setCurrentWidget(widget<QWidget>(*form_, "TabSheet1"));
     chart->Redraw();

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "components/component_test.h"
+#include "components/tchart.h"
 #include "components/tmemo.h"
 #include "form_fixture.h"
 
@@ -42,6 +44,7 @@ private slots:
 
     void tab_visits_every_control_in_order_and_comes_round_again();
     void shift_tab_visits_them_in_reverse();
+    void with_the_charts_page_in_front_tab_reaches_the_chart_and_its_keys_read_it();
     void tab_leaves_the_description_unchanged();
     void typing_into_a_field_entered_by_tab_replaces_its_text_data();
     void typing_into_a_field_entered_by_tab_replaces_its_text();
@@ -79,6 +82,20 @@ void KeyboardTest::shift_tab_visits_them_in_reverse() {
     QStringList reverse(tab_order.rbegin() + 2, tab_order.rend());
     reverse << "Memo1" << "StringGrid1";
     QCOMPARE(walk_focus(*form_, Qt::Key_Backtab, Qt::ShiftModifier, static_cast<int>(reverse.size())), reverse);
+}
+
+void KeyboardTest::with_the_charts_page_in_front_tab_reaches_the_chart_and_its_keys_read_it() {
+    widget<QTabWidget>(*form_, "PageControl1")->setCurrentWidget(widget<QWidget>(*form_, "TabSheet1"));
+    QStringList order = tab_order;
+    order.replace(order.indexOf("StringGrid1"), "Chart1");
+    QCOMPARE(walk_focus(*form_, Qt::Key_Tab, Qt::NoModifier, static_cast<int>(order.indexOf("Chart1") + 1)),
+             order.mid(0, order.indexOf("Chart1") + 1));
+    auto *chart = widget<TChart>(*form_, "Chart1");
+    QTest::keyClick(chart, Qt::Key_End);
+    QCOMPARE(chart->ReadoutText(), "Год: 3011\nСумма: 1,54631892073193E25");
+    QTest::keyClick(chart, Qt::Key_Home);
+    QTest::keyClick(chart, Qt::Key_Right);
+    QCOMPARE(chart->ReadoutText(), "Год: 2013\nСумма: 11025,00");
 }
 
 void KeyboardTest::tab_leaves_the_description_unchanged() {
