@@ -376,6 +376,8 @@ void TChart::contextMenuEvent(QContextMenuEvent *event) {
     menu.addAction(show_all_action_);
     menu.addSeparator();
     menu.addAction(save_action_);
+    // The window's own actions for the chart (addAction), after the chart's.
+    menu.addActions(actions());
     menu.exec(event->globalPos());
 }
 

@@ -108,7 +108,8 @@ public:
     // leaves the file as it was and is thrown as MessageError.
     bool SaveAs(const QString &path);
 
-    // The context menu's actions, by object name: "logarithmic", "show_all", "save".
+    // The context menu's actions, by object name: "logarithmic", "show_all", "save";
+    // the menu also holds the widget's actions (QWidget::addAction), after them.
     QAction *Action(const char *name) const;
 
 protected:
