@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionEvent>
 #include <QCategoryAxis>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
 #include <QGraphicsLayout>
 #include <QKeyEvent>
 #include <QLineSeries>
@@ -18,6 +20,7 @@
 #include <QRubberBand>
 #include <QSvgGenerator>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
@@ -38,6 +41,8 @@ constexpr double mark_size = 9;
 constexpr double readout_padding = 3;
 // Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
 constexpr double above_the_plot = 1000;
+// Between the tool buttons and the chart's top right corner, in pixels.
+constexpr int tools_margin = 4;
 // A drag narrower than this is a click.
 constexpr int least_drag = 4;
 
@@ -55,7 +60,8 @@ TChart::TChart(QWidget *parent)
       series_(new TLineSeries(this)),
       logarithmic_action_(new QAction(QStringLiteral("Логарифмическая шкала"), this)),
       show_all_action_(new QAction(QStringLiteral("Показать всё"), this)),
-      save_action_(new QAction(QStringLiteral("Сохранить график…"), this)) {
+      save_action_(new QAction(QStringLiteral("Сохранить график…"), this)),
+      tools_(new QWidget(viewport())) {
     // Before any chart's interface is asked for, which Qt keeps once made.
     static const bool accessible = (QAccessible::installFactory(&ChartAccessible::create), true);
     Q_UNUSED(accessible);
@@ -94,6 +100,17 @@ TChart::TChart(QWidget *parent)
     readout_->hide();
     viewport()->setMouseTracking(true);
 
+    // Short words on the tool buttons; the menu and the tooltips say them whole.
+    logarithmic_action_->setIconText(QStringLiteral("log"));
+    show_all_action_->setIconText(QStringLiteral("Всё"));
+    save_action_->setIconText(QStringLiteral("Рисунок"));
+    auto *tools_layout = new QHBoxLayout(tools_);
+    tools_layout->setContentsMargins(0, 0, 0, 0);
+    tools_layout->setSpacing(2);
+    for (QAction *action : {logarithmic_action_, show_all_action_, save_action_}) addToolButton(action);
+    tools_->hide();
+    show_all_action_->setEnabled(false);
+
     logarithmic_action_->setObjectName(QStringLiteral("logarithmic"));
     logarithmic_action_->setCheckable(true);
     logarithmic_action_->setEnabled(false);
@@ -131,6 +148,54 @@ void TChart::setLogarithmic(bool on) {
     invalidate();
 }
 
+void TChart::addToolButton(QAction *action) {
+    auto *button = new QToolButton(tools_);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(false);
+    // The keys reach the same actions through the context menu; the tab order stays the window's.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QString(action->text()).remove(QStringLiteral("…")));
+    button->setAccessibleName(button->toolTip());
+    tools_->layout()->addWidget(button);
+    placeTools();
+}
+
+void TChart::placeTools() {
+    tools_->adjustSize();
+    tools_->move(viewport()->width() - tools_->width() - tools_margin, tools_margin);
+}
+
+void TChart::showTools(bool shown) {
+    if (shown == tools_->isVisible()) return;
+    placeTools();
+    tools_->setVisible(shown);
+}
+
+void TChart::actionEvent(QActionEvent *event) {
+    QChartView::actionEvent(event);
+    if (event->type() == QEvent::ActionAdded) addToolButton(event->action());
+    if (event->type() == QEvent::ActionRemoved)
+        for (auto *button : tools_->findChildren<QToolButton *>())
+            if (button->defaultAction() == event->action()) delete button;
+}
+
+void TChart::enterEvent(QEnterEvent *event) {
+    pointer_over_ = true;
+    showTools(true);
+    QChartView::enterEvent(event);
+}
+
+void TChart::focusInEvent(QFocusEvent *event) {
+    showTools(true);
+    QChartView::focusInEvent(event);
+}
+
+void TChart::focusOutEvent(QFocusEvent *event) {
+    showTools(pointer_over_);
+    QChartView::focusOutEvent(event);
+}
+
 void TChart::ZoomX(double low, double high) {
     if (high < low) std::swap(low, high);
     if (high - low < 1) {
@@ -139,12 +204,14 @@ void TChart::ZoomX(double low, double high) {
         high = middle + 0.5;
     }
     zoom_ = Range{low, high};
+    show_all_action_->setEnabled(true);
     invalidate();
 }
 
 void TChart::ShowAll() {
     if (!zoom_) return;
     zoom_.reset();
+    show_all_action_->setEnabled(false);
     invalidate();
 }
 
@@ -251,6 +318,7 @@ void TChart::invalidate() {
 
 void TChart::seriesCleared() {
     zoom_.reset();
+    show_all_action_->setEnabled(false);
     unmark();
     layout_.first = layout_.end = 0;
 }
@@ -264,6 +332,7 @@ void TChart::plotAreaChanged() {
 
 void TChart::resizeEvent(QResizeEvent *event) {
     QChartView::resizeEvent(event);
+    placeTools();
     // The number of ticks follows the size.
     if (size() != drawn_size_) invalidate();
 }
@@ -431,6 +500,8 @@ void TChart::mouseDoubleClickEvent(QMouseEvent *event) {
 
 void TChart::leaveEvent(QEvent *event) {
     if (mark_follows_pointer_) unmark();
+    pointer_over_ = false;
+    showTools(hasFocus());
     QChartView::leaveEvent(event);
 }
 

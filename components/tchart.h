@@ -108,9 +108,14 @@ public:
     // leaves the file as it was and is thrown as MessageError.
     bool SaveAs(const QString &path);
 
-    // The context menu's actions, by object name: "logarithmic", "show_all", "save";
-    // the menu also holds the widget's actions (QWidget::addAction), after them.
+    // The context menu's actions, by object name: "logarithmic", "show_all"
+    // (enabled while zoomed), "save"; the menu also holds the widget's actions
+    // (QWidget::addAction), after them. A row of tool buttons, one for each
+    // (their iconText), shows in the top right corner while the pointer or the
+    // focus is on the chart.
     QAction *Action(const char *name) const;
+    // The row of tool buttons; hidden while neither the pointer nor the focus is here.
+    QWidget *Tools() const { return tools_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -120,6 +125,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void actionEvent(QActionEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
@@ -147,6 +156,11 @@ private:
     // The marked point's text beside it, for the keys' mark.
     void placeReadout();
     void saveFromMenu();
+    // The tool buttons: one for each action, in the chart's top right corner,
+    // shown while the pointer or the focus is on the chart.
+    void addToolButton(QAction *action);
+    void placeTools();
+    void showTools(bool shown);
 
     QLineSeries *line_;
     PlotLine *plot_line_;
@@ -159,6 +173,7 @@ private:
     QAction *logarithmic_action_;
     QAction *show_all_action_;
     QAction *save_action_;
+    QWidget *tools_;
     QRubberBand *rubber_band_ = nullptr;
     std::optional<int> drag_from_;
     bool stale_ = false;
@@ -169,5 +184,6 @@ private:
     plot::ChartLayout layout_;  // as last drawn
     qsizetype marked_ = -1;
     bool mark_follows_pointer_ = false;
+    bool pointer_over_ = false;
     std::function<QString(qsizetype)> point_text_;
 };

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QToolTip>
 #include <QXYSeries>
 #include <QtTest>
@@ -98,6 +99,7 @@ private slots:
     void keys_move_the_mark_through_the_points_in_view_data();
     void keys_move_the_mark_through_the_points_in_view();
     void screen_readers_read_the_marked_year_and_hear_it_move();
+    void tool_buttons_show_while_the_pointer_or_the_focus_is_on_the_chart();
 
 private:
     TChart *chart_ = nullptr;
@@ -462,6 +464,59 @@ void ChartReadingTest::screen_readers_read_the_marked_year_and_hear_it_move() {
     QCOMPARE(values.back(), QVariant(2500.0));
     QAccessible::installUpdateHandler(nullptr);
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+}
+
+void ChartReadingTest::tool_buttons_show_while_the_pointer_or_the_focus_is_on_the_chart() {
+    growing(*chart_->Series());
+    settle(*chart_);
+    QAction print(QStringLiteral("Печать…"));
+    print.setIconText(QStringLiteral("Печать"));
+    chart_->addAction(&print);
+    const auto buttons = chart_->Tools()->findChildren<QToolButton *>();
+    QStringList texts, names;
+    for (const QToolButton *button : buttons) {
+        texts << button->text();
+        names << button->accessibleName();
+        QCOMPARE(button->toolTip(), button->accessibleName());
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(texts, (QStringList{"log", "Всё", "Рисунок", "Печать"}));
+    QCOMPARE(names, (QStringList{"Логарифмическая шкала", "Показать всё", "Сохранить график", "Печать"}));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(chart_, &leave);
+    chart_->clearFocus();
+    QVERIFY(!chart_->Tools()->isVisible());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart_->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(chart_, &enter);
+    QVERIFY(chart_->Tools()->isVisible());
+    // In the top right corner, whole.
+    const QRect tools = chart_->Tools()->geometry();
+    QVERIFY(chart_->viewport()->rect().contains(tools));
+    QVERIFY(tools.right() > chart_->viewport()->width() - 20 && tools.top() < 20);
+    QApplication::sendEvent(chart_, &leave);
+    QVERIFY(!chart_->Tools()->isVisible());
+
+    // From the keyboard: the focus shows them too.
+    chart_->activateWindow();
+    chart_->setFocus();
+    QTRY_VERIFY(chart_->Tools()->isVisible());
+
+    // «Всё» works while zoomed; «log» switches the scale, as the menu does.
+    QToolButton *log = buttons[0];
+    QToolButton *all = buttons[1];
+    QVERIFY(!all->isEnabled());
+    chart_->ZoomX(2100, 2200);
+    QVERIFY(all->isEnabled());
+    QTest::mouseClick(all, Qt::LeftButton);
+    QVERIFY(!chart_->Zoomed());
+    QVERIFY(!all->isEnabled());
+    QTest::mouseClick(log, Qt::LeftButton);
+    QVERIFY(chart_->Logarithmic());
+    QVERIFY(chart_->Action("logarithmic")->isChecked());
+
+    chart_->removeAction(&print);
+    QCOMPARE(chart_->Tools()->findChildren<QToolButton *>().size(), 3);
 }
 
 COMPONENT_TEST_MAIN(ChartReadingTest)
