@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/pixel_line.h"
+#include "support/line_shapes.h"
 
 namespace {
 
@@ -71,12 +72,10 @@ int farthest(const Pixels &a, const Pixels &b) {
     return std::max(one_way(a, b), one_way(b, a));
 }
 
+// The shared zigzag, as Qt's points.
 Points zigzag() {
     Points points;
-    for (int i = 0; i < 60; ++i) {
-        points.push_back({i + 0.2, 30 + 10 * std::sin(i * 0.3)});
-        points.push_back({i + 0.7, 40 - 10 * std::cos(i * 0.2)});
-    }
+    for (const plot::Point &point : line_shapes::zigzag()) points.push_back({point.x, point.y});
     return points;
 }
 

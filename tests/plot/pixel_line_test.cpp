@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plot/pixel_line.h"
+#include "support/line_shapes.h"
 
 namespace {
 
@@ -77,14 +78,6 @@ Pixels walked(std::pair<int, int> from, std::pair<int, int> to) {
 
 Point centre(std::pair<int, int> pixel) { return {pixel.first + 0.5, pixel.second + 0.5}; }
 
-Points zigzag() {
-    Points points;
-    for (int i = 0; i < 60; ++i) {
-        points.push_back({i + 0.2, 30 + 10 * std::sin(i * 0.3)});
-        points.push_back({i + 0.7, 40 - 10 * std::cos(i * 0.2)});
-    }
-    return points;
-}
 
 TEST(PixelLine, LightsThePixelsOfItsHeadersExample) {
     EXPECT_EQ(ours({{0.5, 0}, {0.5, 3}, {3, 3}}), (Pixels{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}));
@@ -112,7 +105,7 @@ TEST(PixelLine, APointNotFiniteBreaksTheLine) {
 
 // A pen one pixel wide on a screen of twice the pixels.
 TEST(PixelLine, AThickLineIsTheThinOneGrownRightAndDown) {
-    for (const Points &points : {zigzag(), Points{{0, 0}, {10, 3}, {20, 20}, {21, 5}, {40, 5}}}) {
+    for (const Points &points : {line_shapes::zigzag(), Points{{0, 0}, {10, 3}, {20, 20}, {21, 5}, {40, 5}}}) {
         Pixels grown;
         for (const auto &[x, y] : ours(points))
             for (int dx = 0; dx < 2; ++dx)

@@ -112,4 +112,15 @@ inline const Shape shapes[] = {
      }},
 };
 
+// A line zigzagging down and up every pixel column of a 64-pixel picture, as
+// a line reduced to pixel columns does.
+inline std::vector<Point> zigzag() {
+    std::vector<Point> points;
+    for (int i = 0; i < 60; ++i) {
+        points.push_back({i + 0.2, 30 + 10 * std::sin(i * 0.3)});
+        points.push_back({i + 0.7, 40 - 10 * std::cos(i * 0.2)});
+    }
+    return points;
+}
+
 }  // namespace line_shapes
