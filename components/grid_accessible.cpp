@@ -1,0 +1,274 @@
+#include "components/grid_accessible.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <utility>
+
+#include "components/tstringgrid.h"
+
+namespace {
+
+// Cells kept at once: far more than any reader holds between two questions.
+constexpr std::size_t kept_cells = 1024;
+// A list of selected cells, rows or columns stops here; the counts stay whole.
+// Well below kept_cells, so that a listed cell outlives the list.
+constexpr int listed_at_most = 256;
+
+class GridTable;
+
+class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    GridCell(GridTable *table, TStringGrid *grid, int row, int col) : table_(table), grid_(grid), row_(row), col_(col) {}
+
+    bool isValid() const override { return grid_ && row_ < grid_->RowCount() && col_ < grid_->ColCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override;
+    QAccessibleInterface *parent() const override;
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name && isValid() ? grid_->CellText(col_, row_) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect drawn = grid_->CellRect(col_, row_);
+        return drawn.isEmpty() ? QRect() : drawn.translated(grid_->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    QAccessible::Role role() const override {
+        if (isValid() && row_ < grid_->FixedRows()) return QAccessible::ColumnHeader;
+        if (isValid() && col_ < grid_->FixedCols()) return QAccessible::RowHeader;
+        return QAccessible::Cell;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.selected = isSelected();
+        state.focusable = row_ >= grid_->FixedRows() && col_ >= grid_->FixedCols();
+        state.focused = grid_->hasFocus() && row_ == grid_->Row() && col_ == grid_->Col();
+        state.invisible = state.offscreen = grid_->CellRect(col_, row_).isEmpty();
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
+    }
+
+    bool isSelected() const override { return isValid() && selected(); }
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override;
+    int columnIndex() const override { return col_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+private:
+    bool selected() const {
+        const TGridRect selection = grid_->Selection();
+        return col_ >= selection.Left && col_ <= selection.Right && row_ >= selection.Top && row_ <= selection.Bottom;
+    }
+
+    GridTable *table_;  // which gives up its cells before it goes
+    QPointer<TStringGrid> grid_;
+    int row_;
+    int col_;
+};
+
+class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridTable(TStringGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    ~GridTable() override { forgetCells(); }
+    GridTable(const GridTable &) = delete;
+    GridTable &operator=(const GridTable &) = delete;
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override {
+        return static_cast<int>(std::min<qint64>(qint64{rowCount()} * columnCount(), INT_MAX));
+    }
+    QAccessibleInterface *child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        return cellAt(index / columnCount(), index % columnCount());
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        // tableCellInterface() is not const, though it changes nothing.
+        auto *asked = const_cast<QAccessibleInterface *>(child);
+        const QAccessibleTableCellInterface *cell = asked ? asked->tableCellInterface() : nullptr;
+        if (!cell || asked->parent() != this) return -1;
+        const qint64 index = qint64{cell->rowIndex()} * columnCount() + cell->columnIndex();
+        return index < childCount() ? static_cast<int>(index) : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        const QPoint at = grid()->viewport()->mapFromGlobal(QPoint(x, y));
+        const auto cell_here = [this, at](qint64 row) -> QAccessibleInterface * {
+            for (int col = 0; col < columnCount(); ++col)
+                if (grid()->CellRect(col, row).contains(at)) return cellAt(static_cast<int>(row), col);
+            return nullptr;
+        };
+        for (qint64 row = 0; row < grid()->FixedRows(); ++row)
+            if (QAccessibleInterface *cell = cell_here(row)) return cell;
+        const qint64 last = std::min(grid()->RowCount() - 1, grid()->TopRow() + grid()->VisibleRowCount());
+        for (qint64 row = grid()->TopRow(); row <= last; ++row)
+            if (QAccessibleInterface *cell = cell_here(row)) return cell;
+        return nullptr;
+    }
+    QAccessibleInterface *focusChild() const override {
+        if (!grid()->hasFocus()) return nullptr;
+        return cellAt(static_cast<int>(grid()->Row()), grid()->Col());
+    }
+
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    int rowCount() const override { return static_cast<int>(grid()->RowCount()); }
+    int columnCount() const override { return grid()->ColCount(); }
+    QString columnDescription(int column) const override {
+        return grid()->FixedRows() > 0 ? grid()->CellText(column, 0) : QString();
+    }
+    QString rowDescription(int row) const override { return grid()->CellText(rowHeaderCols().first, row); }
+
+    QAccessibleInterface *cellAt(int row, int column) const override {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+        const auto kept = ids_.constFind({row, column});
+        if (kept != ids_.cend())
+            if (QAccessibleInterface *cell = QAccessible::accessibleInterface(*kept)) return cell;
+        auto *cell = new GridCell(const_cast<GridTable *>(this), grid(), row, column);
+        ids_.insert({row, column}, QAccessible::registerAccessibleInterface(cell));
+        made_.push_back({row, column});
+        if (made_.size() > kept_cells) {
+            QAccessible::deleteAccessibleInterface(ids_.take(made_.front()));
+            made_.pop_front();
+        }
+        return cell;
+    }
+
+    int selectedCellCount() const override {
+        const TGridRect selection = grid()->Selection();
+        return static_cast<int>(std::min<qint64>(selection.rowCount() * (selection.Right - selection.Left + 1), INT_MAX));
+    }
+    QList<QAccessibleInterface *> selectedCells() const override {
+        const TGridRect selection = grid()->Selection();
+        QList<QAccessibleInterface *> cells;
+        for (qint64 row = selection.Top; row <= selection.Bottom && cells.size() < listed_at_most; ++row)
+            for (int col = selection.Left; col <= selection.Right && cells.size() < listed_at_most; ++col)
+                cells.append(cellAt(static_cast<int>(row), col));
+        return cells;
+    }
+    int selectedColumnCount() const override {
+        const TGridRect selection = grid()->Selection();
+        return wholeColumns(selection) ? selection.Right - selection.Left + 1 : 0;
+    }
+    int selectedRowCount() const override {
+        const TGridRect selection = grid()->Selection();
+        return wholeRows(selection) ? static_cast<int>(selection.rowCount()) : 0;
+    }
+    QList<int> selectedColumns() const override {
+        const TGridRect selection = grid()->Selection();
+        return wholeColumns(selection) ? listed(selection.Left, selection.Right) : QList<int>();
+    }
+    QList<int> selectedRows() const override {
+        const TGridRect selection = grid()->Selection();
+        return wholeRows(selection) ? listed(selection.Top, selection.Bottom) : QList<int>();
+    }
+    bool isColumnSelected(int column) const override {
+        const TGridRect selection = grid()->Selection();
+        return wholeColumns(selection) && column >= selection.Left && column <= selection.Right;
+    }
+    bool isRowSelected(int row) const override {
+        const TGridRect selection = grid()->Selection();
+        return wholeRows(selection) && row >= selection.Top && row <= selection.Bottom;
+    }
+    // The grid holds one range of cells: selecting replaces it.
+    bool selectRow(int row) override {
+        if (row < 0 || row >= rowCount()) return false;
+        grid()->setSelection({0, row, columnCount() - 1, row});
+        return true;
+    }
+    bool selectColumn(int column) override {
+        if (column < 0 || column >= columnCount()) return false;
+        grid()->setSelection({column, 0, column, rowCount() - 1});
+        return true;
+    }
+    // One range cannot leave a row or a column out of its middle.
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+
+    // Whatever changed, the kept cells may now speak of rows that are gone.
+    void modelChange(QAccessibleTableModelChangeEvent *) override { forgetCells(); }
+
+    // The columns that name each row, first..last.
+    std::pair<int, int> rowHeaderCols() const {
+        return {0, std::max(grid()->FixedCols(), 1) - 1};
+    }
+
+private:
+    TStringGrid *grid() const { return static_cast<TStringGrid *>(widget()); }
+    bool wholeRows(const TGridRect &selection) const {
+        return selection.Left == 0 && selection.Right == columnCount() - 1;
+    }
+    bool wholeColumns(const TGridRect &selection) const {
+        return selection.Top == 0 && selection.Bottom == grid()->RowCount() - 1;
+    }
+    static QList<int> listed(qint64 first, qint64 last) {
+        QList<int> numbers;
+        for (qint64 n = first; n <= last && numbers.size() < listed_at_most; ++n) numbers.append(static_cast<int>(n));
+        return numbers;
+    }
+    void forgetCells() {
+        for (const QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
+        ids_.clear();
+        made_.clear();
+    }
+
+    mutable QHash<std::pair<int, int>, QAccessible::Id> ids_;  // by row and column
+    mutable std::deque<std::pair<int, int>> made_;            // oldest first
+};
+
+QWindow *GridCell::window() const { return table_->window(); }
+
+QAccessibleInterface *GridCell::parent() const { return table_; }
+
+QList<QAccessibleInterface *> GridCell::columnHeaderCells() const {
+    QList<QAccessibleInterface *> headers;
+    if (!isValid()) return headers;
+    for (int row = 0; row < grid_->FixedRows(); ++row) headers.append(table_->cellAt(row, col_));
+    return headers;
+}
+
+QList<QAccessibleInterface *> GridCell::rowHeaderCells() const {
+    QList<QAccessibleInterface *> headers;
+    if (!isValid()) return headers;
+    const auto [first, last] = table_->rowHeaderCols();
+    for (int col = first; col <= last; ++col) headers.append(table_->cellAt(row_, col));
+    return headers;
+}
+
+QAccessibleInterface *grid_factory(const QString &, QObject *object) {
+    auto *grid = qobject_cast<TStringGrid *>(object);
+    return grid ? new GridTable(grid) : nullptr;
+}
+
+}  // namespace
+
+void install_grid_accessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(grid_factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
