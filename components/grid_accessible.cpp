@@ -24,7 +24,8 @@ class GridTable;
 
 class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    GridCell(GridTable *table, TStringGrid *grid, int row, int col) : table_(table), grid_(grid), row_(row), col_(col) {}
+    GridCell(GridTable *table, TStringGrid *grid, int row, int col)
+        : table_(table), grid_(grid), row_(row), col_(col) {}
 
     bool isValid() const override { return grid_ && row_ < grid_->RowCount() && col_ < grid_->ColCount(); }
     QObject *object() const override { return nullptr; }
@@ -159,7 +160,8 @@ public:
 
     int selectedCellCount() const override {
         const TGridRect selection = grid()->Selection();
-        return static_cast<int>(std::min<qint64>(selection.rowCount() * (selection.Right - selection.Left + 1), INT_MAX));
+        return static_cast<int>(
+            std::min<qint64>(selection.rowCount() * (selection.Right - selection.Left + 1), INT_MAX));
     }
     QList<QAccessibleInterface *> selectedCells() const override {
         const TGridRect selection = grid()->Selection();
@@ -212,9 +214,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override { forgetCells(); }
 
     // The columns that name each row, first..last.
-    std::pair<int, int> rowHeaderCols() const {
-        return {0, std::max(grid()->FixedCols(), 1) - 1};
-    }
+    std::pair<int, int> rowHeaderCols() const { return {0, std::max(grid()->FixedCols(), 1) - 1}; }
 
 private:
     TStringGrid *grid() const { return static_cast<TStringGrid *>(widget()); }
@@ -236,7 +236,7 @@ private:
     }
 
     mutable QHash<std::pair<int, int>, QAccessible::Id> ids_;  // by row and column
-    mutable std::deque<std::pair<int, int>> made_;            // oldest first
+    mutable std::deque<std::pair<int, int>> made_;             // oldest first
 };
 
 QWindow *GridCell::window() const { return table_->window(); }

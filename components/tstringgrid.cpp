@@ -385,9 +385,8 @@ void TStringGrid::focusInEvent(QFocusEvent *event) {
 void TStringGrid::announceCurrent() {
     if (!QAccessible::isActive() || !hasFocus()) return;
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
-    QAccessibleInterface *cell = table && table->tableInterface()
-                                     ? table->tableInterface()->cellAt(static_cast<int>(Row()), Col())
-                                     : nullptr;
+    QAccessibleInterface *cell =
+        table && table->tableInterface() ? table->tableInterface()->cellAt(static_cast<int>(Row()), Col()) : nullptr;
     if (!cell) return;
     QAccessibleEvent event(cell, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);

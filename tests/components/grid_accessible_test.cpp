@@ -159,8 +159,8 @@ void GridAccessibleTest::cells_read_as_the_grid_draws_them_with_their_headers_da
     QTest::newRow("a column header") << 0 << 0 << 1 << QAccessible::ColumnHeader
                                      << QStringList{"Сумма", "Год", "Сумма"};
     QTest::newRow("a fixed year") << 1 << 7 << 0 << QAccessible::RowHeader << QStringList{"2017", "2017", "Год"};
-    QTest::newRow("a sum beside a fixed year") << 1 << 7 << 1 << QAccessible::Cell
-                                               << QStringList{"7,00", "2017", "Сумма"};
+    QTest::newRow("a sum beside a fixed year")
+        << 1 << 7 << 1 << QAccessible::Cell << QStringList{"7,00", "2017", "Сумма"};
 }
 
 void GridAccessibleTest::cells_read_as_the_grid_draws_them_with_their_headers() {
@@ -178,8 +178,7 @@ void GridAccessibleTest::cells_read_as_the_grid_draws_them_with_their_headers() 
     QCOMPARE(cell->tableCellInterface()->table(), table_);
     // A cell in view is where the grid draws it.
     grid_->setTopRow(row);
-    QCOMPARE(cell->rect(),
-             grid_->CellRect(col, row).translated(grid_->viewport()->mapToGlobal(QPoint(0, 0))));
+    QCOMPARE(cell->rect(), grid_->CellRect(col, row).translated(grid_->viewport()->mapToGlobal(QPoint(0, 0))));
     QCOMPARE(table_->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
 }
 
