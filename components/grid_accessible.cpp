@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
