@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 
 #include <algorithm>
 #include <climits>
@@ -23,10 +22,9 @@ class GridTable;
 
 class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    GridCell(GridTable *table, TStringGrid *grid, int row, int col)
-        : table_(table), grid_(grid), row_(row), col_(col) {}
+    GridCell(GridTable *table, int row, int col) : table_(table), row_(row), col_(col) {}
 
-    bool isValid() const override { return grid_ && row_ < grid_->RowCount() && col_ < grid_->ColCount(); }
+    bool isValid() const override;
     QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
@@ -36,17 +34,17 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && isValid() ? grid_->CellText(col_, row_) : QString();
+        return kind == QAccessible::Name && isValid() ? grid()->CellText(col_, row_) : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {
         if (!isValid()) return {};
-        const QRect drawn = grid_->CellRect(col_, row_);
-        return drawn.isEmpty() ? QRect() : drawn.translated(grid_->viewport()->mapToGlobal(QPoint(0, 0)));
+        const QRect drawn = grid()->CellRect(col_, row_);
+        return drawn.isEmpty() ? QRect() : drawn.translated(grid()->viewport()->mapToGlobal(QPoint(0, 0)));
     }
     QAccessible::Role role() const override {
-        if (isValid() && row_ < grid_->FixedRows()) return QAccessible::ColumnHeader;
-        if (isValid() && col_ < grid_->FixedCols()) return QAccessible::RowHeader;
+        if (isValid() && row_ < grid()->FixedRows()) return QAccessible::ColumnHeader;
+        if (isValid() && col_ < grid()->FixedCols()) return QAccessible::RowHeader;
         return QAccessible::Cell;
     }
     QAccessible::State state() const override {
@@ -57,9 +55,9 @@ public:
         }
         state.selectable = true;
         state.selected = isSelected();
-        state.focusable = row_ >= grid_->FixedRows() && col_ >= grid_->FixedCols();
-        state.focused = grid_->hasFocus() && row_ == grid_->Row() && col_ == grid_->Col();
-        state.invisible = state.offscreen = grid_->CellRect(col_, row_).isEmpty();
+        state.focusable = row_ >= grid()->FixedRows() && col_ >= grid()->FixedCols();
+        state.focused = grid()->hasFocus() && row_ == grid()->Row() && col_ == grid()->Col();
+        state.invisible = state.offscreen = grid()->CellRect(col_, row_).isEmpty();
         return state;
     }
     void *interface_cast(QAccessible::InterfaceType type) override {
@@ -77,12 +75,13 @@ public:
 
 private:
     bool selected() const {
-        const TGridRect selection = grid_->Selection();
+        const TGridRect selection = grid()->Selection();
         return col_ >= selection.Left && col_ <= selection.Right && row_ >= selection.Top && row_ <= selection.Bottom;
     }
 
+    TStringGrid *grid() const;
+
     GridTable *table_;  // which gives up its cells before it goes
-    QPointer<TStringGrid> grid_;
     int row_;
     int col_;
 };
@@ -144,12 +143,12 @@ public:
 
     QAccessibleInterface *cellAt(int row, int column) const override {
         if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
-        const auto kept = ids_.constFind({row, column});
-        if (kept != ids_.cend())
-            if (QAccessibleInterface *cell = QAccessible::accessibleInterface(*kept)) return cell;
-        auto *cell = new GridCell(const_cast<GridTable *>(this), grid(), row, column);
-        ids_.insert({row, column}, QAccessible::registerAccessibleInterface(cell));
-        made_.push_back({row, column});
+        const qint64 key = qint64{row} << 32 | column;
+        QAccessible::Id &id = ids_[key];
+        if (QAccessibleInterface *kept = id ? QAccessible::accessibleInterface(id) : nullptr) return kept;
+        auto *cell = new GridCell(const_cast<GridTable *>(this), row, column);
+        id = QAccessible::registerAccessibleInterface(cell);
+        made_.push_back(key);
         if (made_.size() > kept_cells) {
             QAccessible::deleteAccessibleInterface(ids_.take(made_.front()));
             made_.pop_front();
@@ -215,8 +214,10 @@ public:
     // The columns that name each row, first..last.
     std::pair<int, int> rowHeaderCols() const { return {0, std::max(grid()->FixedCols(), 1) - 1}; }
 
+    // Null once the grid is gone.
+    TStringGrid *grid() const { return static_cast<TStringGrid *>(object()); }
+
 private:
-    TStringGrid *grid() const { return static_cast<TStringGrid *>(widget()); }
     bool wholeRows(const TGridRect &selection) const {
         return selection.Left == 0 && selection.Right == columnCount() - 1;
     }
@@ -234,9 +235,13 @@ private:
         made_.clear();
     }
 
-    mutable QHash<std::pair<int, int>, QAccessible::Id> ids_;  // by row and column
-    mutable std::deque<std::pair<int, int>> made_;             // oldest first
+    mutable QHash<qint64, QAccessible::Id> ids_;  // by row (high half) and column
+    mutable std::deque<qint64> made_;             // oldest first
 };
+
+bool GridCell::isValid() const { return grid() && row_ < grid()->RowCount() && col_ < grid()->ColCount(); }
+
+TStringGrid *GridCell::grid() const { return table_->grid(); }
 
 QWindow *GridCell::window() const { return table_->window(); }
 
@@ -245,7 +250,7 @@ QAccessibleInterface *GridCell::parent() const { return table_; }
 QList<QAccessibleInterface *> GridCell::columnHeaderCells() const {
     QList<QAccessibleInterface *> headers;
     if (!isValid()) return headers;
-    for (int row = 0; row < grid_->FixedRows(); ++row) headers.append(table_->cellAt(row, col_));
+    for (int row = 0; row < grid()->FixedRows(); ++row) headers.append(table_->cellAt(row, col_));
     return headers;
 }
 
