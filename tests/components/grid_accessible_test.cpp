@@ -224,8 +224,11 @@ void GridAccessibleTest::walking_many_cells_keeps_few_alive() {
     for (const QAccessible::Id id : asked) alive += QAccessible::accessibleInterface(id) != nullptr;
     QVERIFY2(alive <= 2048, qPrintable(QString::number(alive)));
     QCOMPARE(QAccessible::accessibleInterface(asked.first()), nullptr);
-    // The cells just asked for stay the same while they are kept.
-    QCOMPARE(QAccessible::uniqueId(cells_->cellAt(last_row, 1)), asked.last());
+    // The cells asked for last are kept, and asked again they are the same.
+    QList<QAccessible::Id> asked_again;
+    for (int row = last_row - 500 + 1; row <= last_row; ++row)
+        for (int col = 0; col < 2; ++col) asked_again.append(QAccessible::uniqueId(cells_->cellAt(row, col)));
+    QCOMPARE(asked_again, asked.sliced(asked.size() - 1000));
 }
 
 void GridAccessibleTest::moving_the_current_cell_announces_it_and_a_new_run_resets_the_table() {
