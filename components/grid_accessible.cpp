@@ -1,11 +1,10 @@
 #include "components/grid_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <climits>
-#include <deque>
 #include <utility>
 
 #include "components/tstringgrid.h"
@@ -18,13 +17,92 @@ constexpr std::size_t kept_cells = 1024;
 // Well below kept_cells, so that a listed cell outlives the list.
 constexpr int listed_at_most = 256;
 
+// The ids of the cells a table keeps: the last kept_cells made, by row and
+// column. A reader walking the table asks for a new cell at every step, so
+// keeping one must cost next to nothing beside Qt's own registering: a ring
+// holds the cells oldest first, and an open-addressed index of ring places
+// finds a cell in a probe or two. A cell let go of leaves a mark in the
+// index, swept away when the marks mount up.
+class KeptCells {
+public:
+    KeptCells() { sweep(); }
+
+    // The kept cell's id, or 0.
+    QAccessible::Id find(int row, int col) const {
+        const qint64 key = key_of(row, col);
+        for (std::size_t at = home(key);; at = (at + 1) % index_size) {
+            const int place = index_[at];
+            if (place == empty) return 0;
+            if (place != let_go && ring_[place].key == key) return ring_[place].id;
+        }
+    }
+    // Keeps a cell just made, not kept before; gives back the id of the
+    // oldest cell when it is let go of to make room, otherwise 0.
+    QAccessible::Id keep(int row, int col, QAccessible::Id id) {
+        const auto place = static_cast<int>(made_ % kept_cells);
+        QAccessible::Id dropped = 0;
+        if (made_ >= kept_cells) {
+            dropped = ring_[place].id;
+            std::size_t at = home(ring_[place].key);
+            while (index_[at] != place) at = (at + 1) % index_size;
+            index_[at] = let_go;
+            ++let_go_count_;
+        }
+        ring_[place] = {key_of(row, col), id};
+        ++made_;
+        if (let_go_count_ > kept_cells)
+            sweep();
+        else
+            index(place);
+        return dropped;
+    }
+    template <typename Function>
+    void forEachId(Function function) const {
+        for (std::size_t place = 0; place < std::min(made_, kept_cells); ++place) function(ring_[place].id);
+    }
+    void clear() {
+        made_ = 0;
+        sweep();
+    }
+
+private:
+    struct Kept {
+        qint64 key;
+        QAccessible::Id id;
+    };
+    static constexpr int index_bits = 12;
+    static constexpr std::size_t index_size = std::size_t{1} << index_bits;
+    static_assert(index_size >= 4 * kept_cells, "room for every kept cell and as many marks, and empty places");
+    static constexpr int empty = -1, let_go = -2;
+
+    static qint64 key_of(int row, int col) { return qint64{row} << 32 | col; }
+    static std::size_t home(qint64 key) {
+        return static_cast<std::size_t>(static_cast<quint64>(key) * 0x9E3779B97F4A7C15u >> (64 - index_bits));
+    }
+    void index(int place) {
+        std::size_t at = home(ring_[place].key);
+        while (index_[at] != empty && index_[at] != let_go) at = (at + 1) % index_size;
+        index_[at] = place;
+    }
+    void sweep() {
+        index_.fill(empty);
+        let_go_count_ = 0;
+        for (std::size_t place = 0; place < std::min(made_, kept_cells); ++place) index(static_cast<int>(place));
+    }
+
+    std::array<Kept, kept_cells> ring_{};
+    std::array<int, index_size> index_{};  // ring places; empty, or let_go where a cell was
+    std::size_t made_ = 0;
+    std::size_t let_go_count_ = 0;
+};
+
 class GridTable;
 
 class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     GridCell(GridTable *table, int row, int col) : table_(table), row_(row), col_(col) {}
 
-    bool isValid() const override;
+    bool isValid() const override { return gridHoldingIt(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
@@ -34,7 +112,8 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && isValid() ? grid()->CellText(col_, row_) : QString();
+        const TStringGrid *holder = gridHoldingIt();
+        return kind == QAccessible::Name && holder ? holder->CellText(col_, row_) : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {
@@ -80,6 +159,11 @@ private:
     }
 
     TStringGrid *grid() const;
+    // The grid while it still has this cell, otherwise null.
+    TStringGrid *gridHoldingIt() const {
+        TStringGrid *holder = grid();
+        return holder && row_ < holder->RowCount() && col_ < holder->ColCount() ? holder : nullptr;
+    }
 
     GridTable *table_;  // which gives up its cells before it goes
     int row_;
@@ -143,16 +227,11 @@ public:
 
     QAccessibleInterface *cellAt(int row, int column) const override {
         if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
-        const qint64 key = qint64{row} << 32 | column;
-        QAccessible::Id &id = ids_[key];
-        if (QAccessibleInterface *kept = id ? QAccessible::accessibleInterface(id) : nullptr) return kept;
+        if (const QAccessible::Id kept = kept_.find(row, column))
+            if (QAccessibleInterface *cell = QAccessible::accessibleInterface(kept)) return cell;
         auto *cell = new GridCell(const_cast<GridTable *>(this), row, column);
-        id = QAccessible::registerAccessibleInterface(cell);
-        made_.push_back(key);
-        if (made_.size() > kept_cells) {
-            QAccessible::deleteAccessibleInterface(ids_.take(made_.front()));
-            made_.pop_front();
-        }
+        const QAccessible::Id dropped = kept_.keep(row, column, QAccessible::registerAccessibleInterface(cell));
+        if (dropped) QAccessible::deleteAccessibleInterface(dropped);
         return cell;
     }
 
@@ -230,16 +309,12 @@ private:
         return numbers;
     }
     void forgetCells() {
-        for (const QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
-        ids_.clear();
-        made_.clear();
+        kept_.forEachId(QAccessible::deleteAccessibleInterface);
+        kept_.clear();
     }
 
-    mutable QHash<qint64, QAccessible::Id> ids_;  // by row (high half) and column
-    mutable std::deque<qint64> made_;             // oldest first
+    mutable KeptCells kept_;
 };
-
-bool GridCell::isValid() const { return grid() && row_ < grid()->RowCount() && col_ < grid()->ColCount(); }
 
 TStringGrid *GridCell::grid() const { return table_->grid(); }
 
