@@ -1,11 +1,16 @@
 // The window's table and chart: opening them after a run, scrolling the
-// largest table and drawing a long line, each against the window's own
-// cheapest case measured in the same run. Offscreen, so no display is needed.
+// largest table, reading it as a screen reader does and drawing a long line,
+// each against the window's own cheapest case measured in the same run.
+// Offscreen, so no display is needed.
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTabWidget>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <cmath>
 #include <cstdint>
@@ -76,6 +81,18 @@ BENCHMARK_CAPTURE(open_table_and_chart, long_changing, {"1E300", "2147481636", "
 BENCHMARK_CAPTURE(open_table_and_chart, million_shrinking, {"17", "3000000", "99", "100"})
     ->Unit(benchmark::kMillisecond);
 
+// The same with a screen reader listening, as its bridge switches accessibility
+// on: the window tells it of each new table.
+void open_table_and_chart_read_aloud(benchmark::State &state, Fields fields) {
+    QPlatformAccessibility *accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    accessibility->setActive(true);
+    open_table_and_chart(state, fields);
+    accessibility->setActive(false);
+}
+
+BENCHMARK_CAPTURE(open_table_and_chart_read_aloud, largest_flat, {"10000", "2147481636", "7", "7"})
+    ->Unit(benchmark::kMillisecond);
+
 // The least any window can take for a run: its changing years compounded once, nothing kept.
 void bare_compounding_loop(benchmark::State &state, long double start_sum, projection::YearlyRates rates) {
     std::int64_t years = 0;
@@ -116,6 +133,42 @@ void scroll_to_row(benchmark::State &state, qint64 row) {
 BENCHMARK_CAPTURE(scroll_to_row, second, 2)->Unit(benchmark::kMicrosecond);
 // setTopRow stops where the last row is at the bottom of the view.
 BENCHMARK_CAPTURE(scroll_to_row, last_of_largest, 2147481637)->Unit(benchmark::kMicrosecond);
+
+// The largest table's last screen: drawn, and read by a screen reader asking
+// for 1,000 of its last cells.
+TStringGrid *largest_table_at_its_end() {
+    set_fields({"10000", "2147481636", "7", "7"});
+    form->Button1Click();
+    auto *table = widget<TStringGrid>("StringGrid1");
+    widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    table->setTopRow(table->RowCount() - 1);
+    return table;
+}
+
+void draw_last_screen(benchmark::State &state) {
+    TStringGrid *table = largest_table_at_its_end();
+    for (auto _ : state) table->viewport()->repaint();
+}
+
+void read_last_cells(benchmark::State &state) {
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(largest_table_at_its_end());
+    QAccessibleTableInterface *cells = read->tableInterface();
+    // Each time 1,000 cells the table has let go of since it last made them,
+    // as a reader moving on through the table finds them.
+    constexpr int rows_asked = 500, blocks = 8;
+    int block = 0;
+    for (auto _ : state) {
+        const int first = cells->rowCount() - rows_asked * (1 + block);
+        block = (block + 1) % blocks;
+        for (int row = first; row < first + rows_asked; ++row)
+            for (int col = 0; col < cells->columnCount(); ++col)
+                benchmark::DoNotOptimize(cells->cellAt(row, col)->text(QAccessible::Name));
+    }
+}
+
+BENCHMARK(draw_last_screen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(read_last_cells)->Unit(benchmark::kMicrosecond);
 
 // A chart is drawn after a run, which has just filled the caches with its own
 // data. So every timed draw below starts from caches holding none of the
@@ -208,6 +261,9 @@ int main(int argc, char **argv) {
                                   {
                                       {"open_table_and_chart/largest_flat", "open_table_and_chart/default_run", 2.0},
                                       {"scroll_to_row/last_of_largest", "scroll_to_row/second", 1.5},
+                                      {"open_table_and_chart_read_aloud/largest_flat",
+                                       "open_table_and_chart/largest_flat", 1.2},
+                                      {"read_last_cells", "draw_last_screen", 2.0},
                                       // A changing run's every year is computed: no window opens it faster than
                                       // its bare loop compounds them, which alone takes several default runs.
                                       {"open_table_and_chart/million_shrinking", "bare_compounding_loop/million_shrinking", 2.0},

@@ -1,5 +1,6 @@
 #include "components/tstringgrid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "components/grid_accessible.h"
 #include "components/save_file.h"
 #include "components/tapplication.h"
 #include "messages/run_messages.h"
@@ -48,6 +50,7 @@ TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
       col_widths_(cells_.colCount(), default_col_width),
       row_height_(row_height_for(fontMetrics())) {
+    install_grid_accessible();
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     add_action(this, QStringLiteral("Копировать"), QKeySequence::Copy, [this] { CopyToClipboard(); });
@@ -59,27 +62,35 @@ TStringGrid::TStringGrid(QWidget *parent)
 }
 
 void TStringGrid::setRowCount(qint64 count) {
+    const qint64 before = RowCount();
     cells_.setRowCount(count);
+    if (RowCount() != before) announceNewRows();
     updateScrollBars();
     viewport()->update();
 }
 
 void TStringGrid::setFixedRows(int count) {
+    const int before = FixedRows();
     cells_.setFixedRows(count);
+    if (FixedRows() != before) announceNewRows();
     updateScrollBars();
     scrollToCurrent();
     viewport()->update();
 }
 
 void TStringGrid::setColCount(int count) {
+    const int before = ColCount();
     cells_.setColCount(count);
+    if (ColCount() != before) announceNewRows();
     col_widths_.resize(cells_.colCount(), default_col_width);
     updateScrollBars();
     viewport()->update();
 }
 
 void TStringGrid::setFixedCols(int count) {
+    const int before = FixedCols();
     cells_.setFixedCols(count);
+    if (FixedCols() != before) announceNewRows();
     viewport()->update();
 }
 
@@ -106,11 +117,13 @@ void TStringGrid::setCellText(int col, qint64 row, const QString &text) {
 
 void TStringGrid::setComputedRows(qint64 first, qint64 last, ComputedText text, RowsText rows) {
     cells_.setComputedRows(first, last, std::move(text), std::move(rows));
+    announceNewRows();
     moveCurrent(Col(), Row(), false);
 }
 
 void TStringGrid::clearComputedRows() {
     cells_.clearComputedRows();
+    announceNewRows();
     viewport()->update();
 }
 
@@ -119,7 +132,10 @@ void TStringGrid::setRow(qint64 row) { moveCurrent(Col(), row, false); }
 void TStringGrid::setCol(int col) { moveCurrent(col, Row(), false); }
 
 void TStringGrid::moveCurrent(int col, qint64 row, bool extend) {
+    const int col_before = Col();
+    const qint64 row_before = Row();
     cells_.moveCurrent(col, row, extend);
+    if (Col() != col_before || Row() != row_before) announceCurrent();
     scrollToCurrent();
     const int left = colLeft(Col()) + horizontalScrollBar()->value();
     const int right = left + col_widths_[Col()];
@@ -358,6 +374,28 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
     if (col < 0) col = ColCount() - 1;
     moveCurrent(col, row, true);
     event->accept();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // After the grid itself is announced as focused, which follows this event.
+    QMetaObject::invokeMethod(this, &TStringGrid::announceCurrent, Qt::QueuedConnection);
+}
+
+void TStringGrid::announceCurrent() {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface *cell =
+        table && table->tableInterface() ? table->tableInterface()->cellAt(static_cast<int>(Row()), Col()) : nullptr;
+    if (!cell) return;
+    QAccessibleEvent event(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TStringGrid::announceNewRows() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TStringGrid::scrollContentsBy(int, int) { viewport()->update(); }

@@ -22,6 +22,7 @@ class QPainter;
 // every cell, the header included. Ctrl+C and the context menu copy the
 // selection as text: a cell's text as shown, tab between cells, a line feed
 // after every row. Ctrl+S and the context menu save the whole table to a file.
+// Screen readers read it as a table (grid_accessible.h).
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(qint64 rowCount READ RowCount WRITE setRowCount)
@@ -119,8 +120,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
+    // Tell screen readers (grid_accessible.h) which cell is current, and that
+    // the rows they were told of are gone.
+    void announceCurrent();
+    void announceNewRows();
     int rowPitch() const { return row_height_ + grid_line_width; }
     int headerHeight() const { return FixedRows() * rowPitch(); }
     int rowTop(qint64 row) const;  // viewport y of a row in view

@@ -49,8 +49,8 @@ private slots:
     void typing_into_a_field_entered_by_tab_replaces_its_text_data();
     void typing_into_a_field_entered_by_tab_replaces_its_text();
     void space_presses_the_buttons_and_toggles_the_switch();
-    void a_screen_reader_names_every_field_the_table_and_the_chart_data();
-    void a_screen_reader_names_every_field_the_table_and_the_chart();
+    void a_screen_reader_names_every_field_the_description_the_table_and_the_chart_data();
+    void a_screen_reader_names_every_field_the_description_the_table_and_the_chart();
     void an_error_report_is_announced_with_its_message();
 
 private:
@@ -150,24 +150,28 @@ void KeyboardTest::space_presses_the_buttons_and_toggles_the_switch() {
     QVERIFY(reader.reports.isEmpty());
 }
 
-void KeyboardTest::a_screen_reader_names_every_field_the_table_and_the_chart_data() {
+void KeyboardTest::a_screen_reader_names_every_field_the_description_the_table_and_the_chart_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
     // Each field is named by the caption above it.
-    QTest::newRow("start sum") << "Edit1" << "Начальная сумма";
-    QTest::newRow("years") << "Edit2" << "Сколько лет";
-    QTest::newRow("rate") << "Edit3" << "Процент в год";
-    QTest::newRow("inflation") << "Edit4" << "Инфляция";
-    QTest::newRow("table") << "StringGrid1" << "Таблица: сумма на счету по годам";
-    QTest::newRow("chart") << "Chart1" << "График: сумма на счету по годам";
+    QTest::newRow("start sum") << "Edit1" << "Начальная сумма" << QAccessible::EditableText;
+    QTest::newRow("years") << "Edit2" << "Сколько лет" << QAccessible::EditableText;
+    QTest::newRow("rate") << "Edit3" << "Процент в год" << QAccessible::EditableText;
+    QTest::newRow("inflation") << "Edit4" << "Инфляция" << QAccessible::EditableText;
+    QTest::newRow("description") << "Memo1" << "Описание" << QAccessible::EditableText;
+    QTest::newRow("table") << "StringGrid1" << "Таблица: сумма на счету по годам" << QAccessible::Table;
+    QTest::newRow("chart") << "Chart1" << "График: сумма на счету по годам" << QAccessible::Chart;
 }
 
-void KeyboardTest::a_screen_reader_names_every_field_the_table_and_the_chart() {
+void KeyboardTest::a_screen_reader_names_every_field_the_description_the_table_and_the_chart() {
     QFETCH(QString, control);
     QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
     QAccessibleInterface *read = QAccessible::queryAccessibleInterface(widget<QWidget>(*form_, control.toLatin1()));
     QVERIFY(read);
     QCOMPARE(read->text(QAccessible::Name), name);
+    QCOMPARE(read->role(), role);
 }
 
 void KeyboardTest::an_error_report_is_announced_with_its_message() {

@@ -1,0 +1,21 @@
+#pragma once
+
+// TStringGrid as screen readers see it: a table of the grid's rows and
+// columns, the header rows included, whose cells read as the grid draws them.
+// The header rows' cells are the column headers; the fixed columns' cells, or
+// the first column's when none is fixed, name their row. A header cell is its
+// own header, so that a reader asking the table for a column's or a row's
+// header finds it.
+//
+// A table of two billion rows cannot keep an interface for each cell: a cell's
+// interface is made when asked for and kept among the last few asked, by its
+// QAccessible id. Every kept cell is given up when the grid's rows change or
+// the grid goes, so a reader holding an older one finds it gone, never dangling.
+//
+// The table's children are its cells, row by row: child i is the cell in row
+// i / columns, column i % columns. Child indices stop at INT_MAX, so the cells
+// past it are reached by row and column (cellAt) alone, and their index in the
+// table is -1.
+
+// Installs the factory that gives every TStringGrid its table; once, however often called.
+void install_grid_accessible();

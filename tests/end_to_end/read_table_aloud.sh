@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The calculator read by a screen reader: the real program in a real X server
+# (Xvfb), on a private session bus with the accessibility bus started on it,
+# read over that bus by read_table_aloud.py (pyatspi) while it presses keys and
+# clicks; then closed with the reader still attached, which must not crash it.
+# Usage: read_table_aloud.sh path/to/mirtal path/to/mirtal-table
+set -euo pipefail
+if [ -z "${MIRTAL_OWN_SESSION_BUS:-}" ]; then
+  MIRTAL_OWN_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+program="$1"
+table_program="$2"
+work="$(mktemp -d)"
+app=""
+xvfb=""
+bus=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+# shellcheck source=../support/check.sh
+source "$(dirname "$0")/../support/check.sh"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+bus=$!
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true" && break
+  sleep 0.1
+done
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+app=$!
+window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1)"
+sleep 0.5
+
+read_status=0
+/usr/bin/python3 "$(dirname "$0")/read_table_aloud.py" "$app" "$window" "$table_program" || read_status=$?
+check "everything heard as printed" 0 "$read_status"
+
+echo "== closing the window with the reader attached"
+xdotool mousemove --window "$window" 565 432 click 1
+status=0
+timeout 60 tail --pid="$app" -f /dev/null || status=124
+wait "$app" || status=$?
+app=""
+check "exit status" 0 "$status"
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
