@@ -158,12 +158,11 @@ bool draw(QPagedPaintDevice &device, const Inputs &inputs, Sources sources,
     if (!painter.begin(&device)) return false;
     Page page(device, painter);
     const TableMeasures measures = measure_table(page);
-    const std::optional<RowRange> chosen = chosen_rows(sources.grid);
-    const qint64 row_count = sources.grid.RowCount();
-    const TableLayout table =
-        lay_out_table(row_count, sources.grid.FixedRows() == 1 ? chosen : std::nullopt, measures.size);
-    // Only a table with its header row is laid out in pages; a grid refused its header holds no run.
-    const std::vector<TablePage> &pages = sources.grid.FixedRows() == 1 ? table.pages : std::vector<TablePage>{};
+    // A grid that refused its header holds no run's table.
+    const TableLayout table = sources.grid.FixedRows() == 1
+                                  ? lay_out_table(sources.grid.RowCount(), chosen_rows(sources.grid), measures.size)
+                                  : TableLayout{};
+    const std::vector<TablePage> &pages = table.pages;
     const auto page_count = static_cast<qint64>(1 + pages.size());
 
     draw_first_page(painter, page, inputs, sources.chart);
@@ -176,9 +175,9 @@ bool draw(QPagedPaintDevice &device, const Inputs &inputs, Sources sources,
         if (pages[i].after_gap)
             note = QStringLiteral("… пропущено строк: %1. Всю таблицу сохраняет в файл «Сохранить таблицу…» (Ctrl+S).")
                        .arg(russian.toString(table.left_out));
-        else if (i == 0 && chosen)
+        else if (i == 0 && table.chosen_only)
             note = QStringLiteral("Выделенные строки таблицы: %1 из %2.")
-                       .arg(russian.toString(table.meant.count()), russian.toString(row_count - 1));
+                       .arg(russian.toString(table.meant.count()), russian.toString(sources.grid.RowCount() - 1));
         draw_table_page(painter, page, measures, sources.grid, pages[i], note);
         page.number(static_cast<qint64>(i) + 2, page_count);
         if (page_done && !page_done(static_cast<qint64>(i) + 2, page_count)) return false;

@@ -24,18 +24,21 @@ void add_pages(std::vector<TablePage> &pages, std::int64_t first, std::int64_t l
 TableLayout lay_out_table(std::int64_t row_count, std::optional<RowRange> chosen, PageSize size) {
     size.lines = std::max(size.lines, 1);
     size.column_pairs = std::max(size.column_pairs, 1);
+    const std::int64_t most_rows = std::int64_t{size.lines} * size.column_pairs * max_table_pages;
     TableLayout layout;
     layout.meant = {1, row_count - 1};
-    if (chosen)
+    if (chosen && layout.meant.count() > most_rows) {
         layout.meant = {std::max(chosen->first, layout.meant.first), std::min(chosen->last, layout.meant.last)};
+        layout.chosen_only = layout.meant != RowRange{1, row_count - 1};
+    }
     const RowRange meant = layout.meant;
     if (meant.count() <= 0) return layout;
 
-    const std::int64_t per_page = std::int64_t{size.lines} * size.column_pairs;
-    if (meant.count() <= per_page * max_table_pages) {
+    if (meant.count() <= most_rows) {
         add_pages(layout.pages, meant.first, meant.last, size);
         return layout;
     }
+    const std::int64_t per_page = most_rows / max_table_pages;
     add_pages(layout.pages, meant.first, meant.first + per_page - 1, size);
     add_pages(layout.pages, meant.last - per_page + 1, meant.last, size);
     layout.pages.back().after_gap = true;

@@ -37,16 +37,18 @@ struct TableLayout {
     std::vector<TablePage> pages;
     // The rows meant for print: every row below the header, or the chosen ones.
     RowRange meant;
-    // How many of them are not printed: the middle of a table too long to print whole.
+    bool chosen_only = false;
+    // How many of them are not printed: the middle of rows too many to print whole.
     std::int64_t left_out = 0;
 };
 
-// A table longer than this many pages prints its first page and its last.
+// A table longer than this many pages is not printed whole.
 inline constexpr int max_table_pages = 100;
 
-// The pages of rows 1 .. row_count - 1, or of `chosen` (kept within them)
-// when the person chose some. What does not fit on max_table_pages pages is
-// cut to its first page's rows and its last page's, the gap between them told.
+// The pages of rows 1 .. row_count - 1. A table too long for max_table_pages
+// prints the `chosen` rows instead (kept within those), when the person chose
+// some; rows still too many are cut to their first page and their last, the
+// gap between them told.
 // Ex: row_count 1002, pages of 60 lines × 2 pairs -> 9 pages, the last one rows 961..1001
 TableLayout lay_out_table(std::int64_t row_count, std::optional<RowRange> chosen, PageSize size);
 

@@ -115,6 +115,8 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
     QTest::addColumn<LayoutCase>("layout");
     // 1001 years below the header: eight full pages and 41 rows.
     QTest::newRow("default run") << LayoutCase{1002, {}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
+    // A table that fits is printed whole, whatever is selected.
+    QTest::newRow("default run, rows selected") << LayoutCase{1002, RowRange{10, 20}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
     QTest::newRow("one row") << LayoutCase{2, {}, 1, {{1, 1}}, {{1, 1}}, 0};
     // The rows after an overflow's stop are printed as the grid draws them: empty.
     QTest::newRow("overflow stop") << LayoutCase{2002, {}, 17, {{1, 60}, {61, 120}}, {{1921, 1980}, {1981, 2001}}, 0};
@@ -183,6 +185,8 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
 }
 
 void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page() {
+    // A selection does not shorten a table that fits.
+    grid(*form_)->setSelection({0, 10, 1, 20});
     const QString pdf = save(QStringLiteral("default.pdf"));
 
     const QStringList pages = page_texts(pdf);
@@ -192,6 +196,7 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
                                 "Процент в год: 13 %", "Инфляция: 8 %", "С учетом инфляции: да"})
         QVERIFY2(pages.first().contains(QString::fromUtf8(line)), line);
     QVERIFY(!pages.first().contains("Расчёт остановлен"));
+    QVERIFY(!pages[1].contains("Выделенные строки"));
     for (qsizetype page = 1; page < pages.size(); ++page)
         QVERIFY2(pages[page].contains("Год") && pages[page].contains("Сумма"), qPrintable(QString::number(page)));
     // Every row as the grid draws it, a year beside its sum.
