@@ -207,8 +207,9 @@ void save_report(benchmark::State &state, Fields fields) {
     set_fields(fields);
     form->Button1Click();
     show_page("TabSheet2");
-    const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/mirtal-bench-XXXXXX")
-                                                                         : QDir::tempPath() + QStringLiteral("/mirtal-bench-XXXXXX"));
+    const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                   ? QStringLiteral("/dev/shm/mirtal-bench-XXXXXX")
+                                   : QDir::tempPath() + QStringLiteral("/mirtal-bench-XXXXXX"));
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     for (auto _ : state) form->SaveReport(path);
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());

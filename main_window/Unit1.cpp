@@ -10,12 +10,12 @@
 #include <memory>
 #include <span>
 
+#include "components/save_file.h"
 #include "components/tapplication.h"
 #include "components/tchart.h"
-#include "components/save_file.h"
 #include "components/tlineseries.h"
-#include "messages/error_report.h"
 #include "main_window/report.h"
+#include "messages/error_report.h"
 #include "number_text/read_integer.h"
 #include "plot/point.h"
 #include "projection/projection.h"
@@ -40,7 +40,9 @@ void correct_percent(TEdit *field, const char *fallback) {
         field->setText(QStringLiteral("99"));
 }
 
-QString qstring_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qstring_of(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // Builds the components Unit1.ui describes onto the form; gives back the chart's line.
 TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
@@ -70,14 +72,31 @@ void add_report_actions(TForm1 *form, Ui::TForm1 &ui) {
     auto *separator = new QAction(form);
     separator->setSeparator(true);
     auto *save = new QAction(QStringLiteral("Сохранить отчёт…"), form);
-    QObject::connect(save, &QAction::triggered, form, [form] { TApplication::guard([form] { form->ReportSaveClick(); }); });
+    QObject::connect(save, &QAction::triggered, form,
+                     [form] { TApplication::guard([form] { form->ReportSaveClick(); }); });
     auto *print = new QAction(QStringLiteral("Печать…"), form);
     print->setShortcut(QKeySequence::Print);
     print->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(print, &QAction::triggered, form, [form] { TApplication::guard([form] { form->ReportPrintClick(); }); });
+    QObject::connect(print, &QAction::triggered, form,
+                     [form] { TApplication::guard([form] { form->ReportPrintClick(); }); });
     form->addAction(print);
     for (QWidget *holder : {static_cast<QWidget *>(ui.StringGrid1), static_cast<QWidget *>(ui.Chart1)})
         holder->addActions({separator, save, print});
+}
+
+// The chart as the person sees it on its page, also while the other page is in
+// front: a hidden page is laid out, and its chart sized, only when shown.
+void lay_out_chart_page(Ui::TForm1 &ui) {
+    if (ui.TabSheet1->isVisible()) return;
+    ui.TabSheet1->setGeometry(ui.PageControl1->currentWidget()->geometry());
+    ui.TabSheet1->layout()->activate();
+    // Rendering a hidden widget first delivers the sizes it and its children wait for.
+    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    ui.TabSheet1->render(&dot, {}, QRegion(0, 0, 1, 1));
+}
+
+report::Inputs report_inputs(const Ui::TForm1 &ui, const QString &failure) {
+    return {ui.Edit1->Text(), ui.Edit2->Text(), ui.Edit3->Text(), ui.Edit4->Text(), ui.CheckBox1->Checked(), failure};
 }
 
 }  // namespace
@@ -120,8 +139,8 @@ void TForm1::Button1Click() {
     // The chart takes its points as the run computes them, emptied before the first.
     bool charted = false;
     const auto run = std::make_shared<const projection::Projection>(projection::Projection::compute(
-        {sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_,
-        projection::Projection::Access::any_order, [this, &charted](std::span<const projection::ChartPoint> points) {
+        {sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_, projection::Projection::Access::any_order,
+        [this, &charted](std::span<const projection::ChartPoint> points) {
             if (!charted) Series1->Clear();
             charted = true;
             QVarLengthArray<plot::Point, 32> stretch;
@@ -155,9 +174,7 @@ void TForm1::Button1Click() {
     // rows past it stay empty.
     ui_->StringGrid1->setComputedRows(
         2, ui_->StringGrid1->RowCount() - 1,
-        [run](int col, qint64 row) {
-            return col == 0 ? run->year_text(row) : std::string(run->sum_text(row).view());
-        },
+        [run](int col, qint64 row) { return col == 0 ? run->year_text(row) : std::string(run->sum_text(row).view()); },
         [run](qint64 first, qint64 last, table_file::TableWriter &writer) {
             run->for_each_row(first, last, [&writer](std::string_view year, std::string_view sum_text) {
                 const std::array<std::string_view, 2> cells{year, sum_text};
@@ -167,25 +184,6 @@ void TForm1::Button1Click() {
     ui_->Chart1->setAccessibleDescription(run_summary(*run));
     if (run->failure()) throw MessageError(*run->failure());
 }
-
-namespace {
-
-// The chart as the person sees it on its page, also while the other page is in
-// front: a hidden page is laid out, and its chart sized, only when shown.
-void lay_out_chart_page(Ui::TForm1 &ui) {
-    if (ui.TabSheet1->isVisible()) return;
-    ui.TabSheet1->setGeometry(ui.PageControl1->currentWidget()->geometry());
-    ui.TabSheet1->layout()->activate();
-    // Rendering a hidden widget first delivers the sizes it and its children wait for.
-    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
-    ui.TabSheet1->render(&dot, {}, QRegion(0, 0, 1, 1));
-}
-
-report::Inputs report_inputs(const Ui::TForm1 &ui, const QString &failure) {
-    return {ui.Edit1->Text(), ui.Edit2->Text(), ui.Edit3->Text(), ui.Edit4->Text(), ui.CheckBox1->Checked(), failure};
-}
-
-}  // namespace
 
 void TForm1::ReportSaveClick() {
     const QString path = ask_save_name(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("отчёт.pdf"),

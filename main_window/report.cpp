@@ -8,10 +8,8 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QResizeEvent>
 
 #include <algorithm>
-#include <cmath>
 
 #include "components/save_file.h"
 #include "components/tapplication.h"
@@ -48,8 +46,13 @@ QFont font_of(qreal points, bool bold = false) {
 class Page {
 public:
     Page(QPagedPaintDevice &device, QPainter &painter)
-        : painter_(painter), font_(font_of(text_points)), metrics_(font_, &device), width_(device.width()),
-          height_(device.height()), line_(metrics_.lineSpacing()), gap_(metrics_.horizontalAdvance(QStringLiteral("MM"))) {}
+        : painter_(painter),
+          font_(font_of(text_points)),
+          metrics_(font_, &device),
+          width_(device.width()),
+          height_(device.height()),
+          line_(metrics_.lineSpacing()),
+          gap_(metrics_.horizontalAdvance(QStringLiteral("MM"))) {}
 
     qreal width() const { return width_; }
     qreal height() const { return height_; }
@@ -58,8 +61,7 @@ public:
     qreal advance(const QString &text) const { return metrics_.horizontalAdvance(text); }
 
     // A line of text at `top`, in the text font; gives the next line's top.
-    qreal text(qreal top, const QString &text, qreal left = 0, Qt::Alignment align = Qt::AlignLeft,
-               qreal width = -1) {
+    qreal text(qreal top, const QString &text, qreal left = 0, Qt::Alignment align = Qt::AlignLeft, qreal width = -1) {
         painter_.setFont(font_);
         painter_.drawText(QRectF(left, top, width < 0 ? width_ - left : width, line_), align | Qt::AlignVCenter, text);
         return top + line_;
@@ -81,7 +83,7 @@ private:
 };
 
 // The table's measures on a page: a line for a note above the header, the
-// header, the rows, a line at the foot for the page's number.
+// header, the rows, a line at the foot for the page's number and one between.
 struct TableMeasures {
     qreal year_width;
     qreal sum_width;
@@ -115,9 +117,9 @@ void draw_first_page(QPainter &painter, Page &page, const Inputs &inputs, TChart
     if (!inputs.failure.isEmpty()) top = page.text(top, QStringLiteral("Расчёт остановлен: %1").arg(inputs.failure));
     top += page.line();
 
-    // A chart never shown has not been laid out for its size yet: it is, and
-    // drawn, before it is rendered scaled into the page. Its scene is drawn as
-    // it is on screen, the line as a polyline on a vector device.
+    // The chart at its size on screen (the window lays out its page when
+    // another is in front), drawn now, its scene scaled into the page: its
+    // texts as text, its line a polyline on a vector device.
     if (chart.width() <= 0 || chart.height() <= 0) return;
     chart.Redraw();
     const qreal room = page.height() - page.line() - top;
@@ -134,7 +136,7 @@ void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, cons
     for (std::size_t pair = 0; pair < rows.columns.size(); ++pair) {
         const qreal left = static_cast<qreal>(pair) * (m.pair_width + page.gap());
         painter.fillRect(QRectF(left, top, m.pair_width, page.line()), header_colour);
-        page.text(top, grid.CellText(0, 0), left);
+        page.text(top, grid.CellText(0, 0), left, Qt::AlignLeft, m.year_width);
         page.text(top, grid.CellText(1, 0), left + m.year_width, Qt::AlignLeft, m.sum_width);
         qreal row_top = top + page.line();
         for (qint64 row = rows.columns[pair].first; row <= rows.columns[pair].last; ++row) {
@@ -186,7 +188,8 @@ bool draw(QPagedPaintDevice &device, const Inputs &inputs, Sources sources,
 }
 
 bool save_pdf(QWidget *parent, const QString &path, const Inputs &inputs, Sources sources) {
-    const SaveWords words{QStringLiteral("Сохранение отчёта…"), QStringLiteral("Не удалось сохранить отчёт в «%1»: %2")};
+    const SaveWords words{QStringLiteral("Сохранение отчёта…"),
+                          QStringLiteral("Не удалось сохранить отчёт в «%1»: %2")};
     return save_file(parent, path, words, [&](QIODevice &file, const SaveProgress &progress) {
         QPdfWriter pdf(&file);
         pdf.setTitle(title_text);
@@ -213,7 +216,9 @@ void print(QWidget *parent, const Inputs &inputs, Sources sources) {
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("Печать отчёта"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
-        TApplication::guard([&] { draw(*device, inputs, sources); });
+        TApplication::guard([&] {
+            if (!draw(*device, inputs, sources)) throw MessageError("Не удалось напечатать отчёт.");
+        });
     });
     preview.exec();
 }

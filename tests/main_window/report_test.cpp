@@ -45,9 +45,8 @@ QString poppler(const QString &tool, const QStringList &arguments) {
 
 int page_count(const QString &pdf) {
     const QString info = poppler(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(info);
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption).match(info);
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
@@ -116,27 +115,37 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
     // 1001 years below the header: eight full pages and 41 rows.
     QTest::newRow("default run") << LayoutCase{1002, {}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
     // A table that fits is printed whole, whatever is selected.
-    QTest::newRow("default run, rows selected") << LayoutCase{1002, RowRange{10, 20}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
+    QTest::newRow("default run, rows selected")
+        << LayoutCase{1002, RowRange{10, 20}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
     QTest::newRow("one row") << LayoutCase{2, {}, 1, {{1, 1}}, {{1, 1}}, 0};
     // The rows after an overflow's stop are printed as the grid draws them: empty.
     QTest::newRow("overflow stop") << LayoutCase{2002, {}, 17, {{1, 60}, {61, 120}}, {{1921, 1980}, {1981, 2001}}, 0};
     QTest::newRow("header only") << LayoutCase{1, {}, 0, {}, {}, 0};
-    QTest::newRow("largest table: its first page and its last")
-        << LayoutCase{largest_row_count, {}, 2, {{1, 60}, {61, 120}}, {{2147481518, 2147481577}, {2147481578, 2147481637}},
-                      2147481637 - 240};
-    QTest::newRow("largest table, rows selected")
-        << LayoutCase{largest_row_count, RowRange{1000, 1200}, 2, {{1000, 1059}, {1060, 1119}}, {{1120, 1179}, {1180, 1200}}, 0};
+    QTest::newRow("largest table: its first page and its last") << LayoutCase{
+        largest_row_count, {}, 2, {{1, 60}, {61, 120}}, {{2147481518, 2147481577}, {2147481578, 2147481637}},
+        2147481637 - 240};
+    QTest::newRow("largest table, rows selected") << LayoutCase{
+        largest_row_count, RowRange{1000, 1200}, 2, {{1000, 1059}, {1060, 1119}}, {{1120, 1179}, {1180, 1200}}, 0};
     QTest::newRow("largest table, all selected with its header: its ends")
-        << LayoutCase{largest_row_count, RowRange{0, largest_row_count - 1}, 2, {{1, 60}, {61, 120}},
-                      {{2147481518, 2147481577}, {2147481578, 2147481637}}, 2147481637 - 240};
+        << LayoutCase{largest_row_count,
+                      RowRange{0, largest_row_count - 1},
+                      2,
+                      {{1, 60}, {61, 120}},
+                      {{2147481518, 2147481577}, {2147481578, 2147481637}},
+                      2147481637 - 240};
     // One row more than the most pages hold is cut to its ends.
     QTest::newRow("selection a row over the most pages")
-        << LayoutCase{largest_row_count, RowRange{5, 5 + 120 * report::max_table_pages}, 2, {{5, 64}, {65, 124}},
+        << LayoutCase{largest_row_count,
+                      RowRange{5, 5 + 120 * report::max_table_pages},
+                      2,
+                      {{5, 64}, {65, 124}},
                       {{5 + 120 * report::max_table_pages - 119, 5 + 120 * report::max_table_pages - 60},
                        {5 + 120 * report::max_table_pages - 59, 5 + 120 * report::max_table_pages}},
                       120 * report::max_table_pages + 1 - 240};
     QTest::newRow("selection of the most pages, whole")
-        << LayoutCase{largest_row_count, RowRange{5, 4 + 120 * report::max_table_pages}, report::max_table_pages,
+        << LayoutCase{largest_row_count,
+                      RowRange{5, 4 + 120 * report::max_table_pages},
+                      report::max_table_pages,
                       {{5, 64}, {65, 124}},
                       {{4 + 120 * report::max_table_pages - 119, 4 + 120 * report::max_table_pages - 60},
                        {4 + 120 * report::max_table_pages - 59, 4 + 120 * report::max_table_pages}},
@@ -193,7 +202,7 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
     QCOMPARE(page_count(pdf), pages.size());
     QVERIFY(pages.size() >= 3);
     for (const char *line : {"Мирталь — сумма на счету по годам", "Начальная сумма: 10000", "Сколько лет: 1000",
-                                "Процент в год: 13 %", "Инфляция: 8 %", "С учетом инфляции: да"})
+                             "Процент в год: 13 %", "Инфляция: 8 %", "С учетом инфляции: да"})
         QVERIFY2(pages.first().contains(QString::fromUtf8(line)), line);
     QVERIFY(!pages.first().contains("Расчёт остановлен"));
     QVERIFY(!pages[1].contains("Выделенные строки"));
@@ -209,7 +218,8 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
     }
 
     // Every font embedded: pdffonts' "emb" column, the fifth from the end.
-    const QStringList fonts = poppler(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts =
+        poppler(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     QVERIFY(!fonts.isEmpty());
     for (const QString &font : fonts) {
         const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -218,9 +228,10 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
     }
 
     // The chart's red line on the first page, as a raster of it shows.
-    poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                          folder_.filePath(QStringLiteral("first"))});
+    poppler(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, folder_.filePath(QStringLiteral("first"))});
     const QImage first(folder_.filePath(QStringLiteral("first.ppm")));
     QVERIFY(!first.isNull());
     int red = 0;
