@@ -1,17 +1,21 @@
 #pragma once
 
 // Benchmarks here are judged against a reference measured in the same run:
-// each comparison prints ours / reference and the ceiling it must stay under.
+// each comparison prints ours / reference and the ceiling it must stay under,
+// or, with no_ceiling, the ratio alone, recorded to follow it over time.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+inline constexpr double no_ceiling = std::numeric_limits<double>::infinity();
 
 struct Comparison {
     std::string ours;
@@ -39,8 +43,11 @@ public:
         for (const Comparison &c : comparisons_) {
             if (!times_.count(c.ours) || !times_.count(c.reference)) continue;
             const double ratio = median(times_[c.ours]) / median(times_[c.reference]);
-            std::printf("%-58s %8.3f %8.2f %s\n", (c.ours + " / " + c.reference).c_str(), ratio, c.ceiling,
-                        ratio <= c.ceiling ? "ok" : "OVER");
+            if (c.ceiling == no_ceiling)
+                std::printf("%-58s %8.3f %8s recorded\n", (c.ours + " / " + c.reference).c_str(), ratio, "-");
+            else
+                std::printf("%-58s %8.3f %8.2f %s\n", (c.ours + " / " + c.reference).c_str(), ratio, c.ceiling,
+                            ratio <= c.ceiling ? "ok" : "OVER");
         }
     }
 

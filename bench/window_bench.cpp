@@ -1,12 +1,15 @@
 // The window's table and chart: opening them after a run, scrolling the
-// largest table, reading it as a screen reader does and drawing a long line,
-// each against the window's own cheapest case measured in the same run.
-// Offscreen, so no display is needed.
+// largest table, reading it as a screen reader does, drawing a long line and
+// saving the report, each against the window's own cheapest case measured in
+// the same run. Offscreen, so no display is needed.
 
 #include <benchmark/benchmark.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -248,6 +251,35 @@ BENCHMARK_CAPTURE(redraw_chart, first, Redraw::first)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(redraw_chart, after_resize, Redraw::after_resize)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(redraw_chart, after_log_toggle, Redraw::after_log_toggle)->Unit(benchmark::kMillisecond);
 
+// The report saved as PDF after a run, as «Сохранить отчёт…» writes it: the
+// largest table's is cut to its ends, so it costs no more than the default
+// run's. Written to memory where there is a tmpfs: the disk's sync is no cost
+// of the report's.
+void save_report(benchmark::State &state, Fields fields) {
+    set_fields(fields);
+    form->Button1Click();
+    show_page("TabSheet2");
+    const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                   ? QStringLiteral("/dev/shm/mirtal-bench-XXXXXX")
+                                   : QDir::tempPath() + QStringLiteral("/mirtal-bench-XXXXXX"));
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    for (auto _ : state) form->SaveReport(path);
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+
+BENCHMARK_CAPTURE(save_report, default_run, {"10000", "1000", "13", "8"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(save_report, largest_flat, {"10000", "2147481636", "7", "7"})->Unit(benchmark::kMillisecond);
+
+// One draw of the whole window after the default run, the table page in front.
+void draw_window(benchmark::State &state) {
+    set_fields({"10000", "1000", "13", "8"});
+    form->Button1Click();
+    show_page("TabSheet2");
+    for (auto _ : state) form->repaint();
+}
+
+BENCHMARK(draw_window)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -271,5 +303,8 @@ int main(int argc, char **argv) {
                                       {"draw_chart/2000000", "draw_chart/2000", 1.5},
                                       {"redraw_chart/after_resize", "redraw_chart/first", 1.5},
                                       {"redraw_chart/after_log_toggle", "redraw_chart/first", 1.5},
+                                      {"save_report/largest_flat", "save_report/default_run", 2.0},
+                                      // What a report costs beside what a person waits for on screen.
+                                      {"save_report/default_run", "draw_window", bench::no_ceiling},
                                   });
 }

@@ -1,15 +1,20 @@
 #include "main_window/Unit1.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QImage>
+#include <QLayout>
 #include <QVarLengthArray>
 
 #include <array>
 #include <memory>
 #include <span>
 
+#include "components/save_file.h"
 #include "components/tapplication.h"
 #include "components/tchart.h"
 #include "components/tlineseries.h"
+#include "main_window/report.h"
 #include "messages/error_report.h"
 #include "number_text/read_integer.h"
 #include "plot/point.h"
@@ -35,7 +40,9 @@ void correct_percent(TEdit *field, const char *fallback) {
         field->setText(QStringLiteral("99"));
 }
 
-QString qstring_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qstring_of(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // Builds the components Unit1.ui describes onto the form; gives back the chart's line.
 TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
@@ -59,6 +66,39 @@ QString run_summary(const projection::Projection &run) {
     return summary;
 }
 
+// The report's actions, in the context menus of the table and the chart after
+// their own; printing also by Ctrl+P wherever the focus is in the window.
+void add_report_actions(TForm1 *form, Ui::TForm1 &ui) {
+    auto *separator = new QAction(form);
+    separator->setSeparator(true);
+    auto *save = new QAction(QStringLiteral("Сохранить отчёт…"), form);
+    QObject::connect(save, &QAction::triggered, form,
+                     [form] { TApplication::guard([form] { form->ReportSaveClick(); }); });
+    auto *print = new QAction(QStringLiteral("Печать…"), form);
+    print->setShortcut(QKeySequence::Print);
+    print->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(print, &QAction::triggered, form,
+                     [form] { TApplication::guard([form] { form->ReportPrintClick(); }); });
+    form->addAction(print);
+    for (QWidget *holder : {static_cast<QWidget *>(ui.StringGrid1), static_cast<QWidget *>(ui.Chart1)})
+        holder->addActions({separator, save, print});
+}
+
+// The chart as the person sees it on its page, also while the other page is in
+// front: a hidden page is laid out, and its chart sized, only when shown.
+void lay_out_chart_page(Ui::TForm1 &ui) {
+    if (ui.TabSheet1->isVisible()) return;
+    ui.TabSheet1->setGeometry(ui.PageControl1->currentWidget()->geometry());
+    ui.TabSheet1->layout()->activate();
+    // Rendering a hidden widget first delivers the sizes it and its children wait for.
+    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    ui.TabSheet1->render(&dot, {}, QRegion(0, 0, 1, 1));
+}
+
+report::Inputs report_inputs(const Ui::TForm1 &ui, const QString &failure) {
+    return {ui.Edit1->Text(), ui.Edit2->Text(), ui.Edit3->Text(), ui.Edit4->Text(), ui.CheckBox1->Checked(), failure};
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -67,6 +107,7 @@ TForm1::TForm1(QWidget *parent)
       Series1(set_up_components(*ui_, this)),
       separator_(number_text::locale_decimal_separator()) {
     ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
+    add_report_actions(this, *ui_);
     TApplication::guard([this] { FormCreate(); });
 }
 
@@ -98,14 +139,15 @@ void TForm1::Button1Click() {
     // The chart takes its points as the run computes them, emptied before the first.
     bool charted = false;
     const auto run = std::make_shared<const projection::Projection>(projection::Projection::compute(
-        {sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_,
-        projection::Projection::Access::any_order, [this, &charted](std::span<const projection::ChartPoint> points) {
+        {sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_, projection::Projection::Access::any_order,
+        [this, &charted](std::span<const projection::ChartPoint> points) {
             if (!charted) Series1->Clear();
             charted = true;
             QVarLengthArray<plot::Point, 32> stretch;
             for (const projection::ChartPoint &point : points) stretch.append({point.x, point.y});
             Series1->AddPoints(stretch);
         }));
+    failure_ = run->failure() ? qstring_of(messages::error_report_text(*run->failure())) : QString();
     // Inputs the run cannot take leave the table and the chart as they were.
     if (!run->started()) throw MessageError(*run->failure());
 
@@ -132,9 +174,7 @@ void TForm1::Button1Click() {
     // rows past it stay empty.
     ui_->StringGrid1->setComputedRows(
         2, ui_->StringGrid1->RowCount() - 1,
-        [run](int col, qint64 row) {
-            return col == 0 ? run->year_text(row) : std::string(run->sum_text(row).view());
-        },
+        [run](int col, qint64 row) { return col == 0 ? run->year_text(row) : std::string(run->sum_text(row).view()); },
         [run](qint64 first, qint64 last, table_file::TableWriter &writer) {
             run->for_each_row(first, last, [&writer](std::string_view year, std::string_view sum_text) {
                 const std::array<std::string_view, 2> cells{year, sum_text};
@@ -143,6 +183,22 @@ void TForm1::Button1Click() {
         });
     ui_->Chart1->setAccessibleDescription(run_summary(*run));
     if (run->failure()) throw MessageError(*run->failure());
+}
+
+void TForm1::ReportSaveClick() {
+    const QString path = ask_save_name(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("отчёт.pdf"),
+                                       {{QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf")}});
+    if (!path.isEmpty()) SaveReport(path);
+}
+
+bool TForm1::SaveReport(const QString &path) {
+    lay_out_chart_page(*ui_);
+    return report::save_pdf(this, path, report_inputs(*ui_, failure_), {*ui_->Chart1, *ui_->StringGrid1});
+}
+
+void TForm1::ReportPrintClick() {
+    lay_out_chart_page(*ui_);
+    report::print(this, report_inputs(*ui_, failure_), {*ui_->Chart1, *ui_->StringGrid1});
 }
 
 void TForm1::changeEvent(QEvent *event) {

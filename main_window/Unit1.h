@@ -46,10 +46,21 @@ public slots:
     void Button1Click();
     // Runs the projection once with the described inputs.
     void FormCreate();
+    // «Сохранить отчёт…» in the table's and the chart's context menus: asks for
+    // a PDF file's name, then saves the report of the run to it.
+    void ReportSaveClick();
+    // «Печать…» there and Ctrl+P anywhere in the window: the report in the print preview.
+    void ReportPrintClick();
+
+public:
+    // Saves the report (main_window/report.h) to a PDF file; false when cancelled.
+    bool SaveReport(const QString &path);
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     number_text::DecimalSeparator separator_;
+    // The last run's stop as its error report says it, for the report; empty when it finished.
+    QString failure_;
 };

@@ -156,5 +156,25 @@ check "exit status" 0 "$status"
 check "the default run's points" "1000" "$(state Series1.Count)"
 check "the value axis is logarithmic" "1" "$(state Chart1.LogarithmicShown)"
 
+echo "== a report saved as PDF from the table's context menu"
+start
+xdotool mousemove --window "$window" 60 230 click 3
+sleep 0.5
+# Копировать, Выделить всё, Сохранить таблицу…, then past the separator «Сохранить отчёт…».
+xdotool key Down Down Down Down Return
+dialog="$(timeout 60 xdotool search --sync --onlyvisible --name '^Сохранить отчёт$' | head -n1)"
+sleep 0.5
+xdotool key --window "$dialog" ctrl+a 2>/dev/null || xdotool key ctrl+a
+xdotool type --delay 20 "$work/report.pdf"
+xdotool key Return
+for _ in $(seq 100); do [ -s "$work/report.pdf" ] && break; sleep 0.2; done
+sleep 0.5
+status=0; quit || status=$?
+check "exit status after saving the report" 0 "$status"
+check "no error report" "" "$(state report.text)"
+check "the report is a PDF of the inputs' and chart's page and the table's pages" "yes" \
+  "$(pdfinfo "$work/report.pdf" 2>/dev/null | awk '/^Pages:/ { print ($2 >= 2 ? "yes" : "no") }')"
+check "it holds the inputs" "1" "$(pdftotext "$work/report.pdf" - 2>/dev/null | grep -c '^Сколько лет: 1000$' || true)"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

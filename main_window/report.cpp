@@ -1,0 +1,226 @@
+#include "main_window/report.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "components/save_file.h"
+#include "components/tapplication.h"
+#include "components/tchart.h"
+#include "components/tstringgrid.h"
+
+namespace report {
+
+namespace {
+
+const QString title_text = QStringLiteral("Мирталь — сумма на счету по годам");
+// The window's own font, embedded in the PDF, so that the report reads the same anywhere.
+const QString font_family = QStringLiteral("DejaVu Sans");
+constexpr qreal text_points = 9;
+constexpr qreal title_points = 14;
+const QMarginsF page_margins_mm(15, 15, 15, 15);
+// The widest cells the table can hold: the last year of the largest table, and
+// a sum in the exponent form (DejaVu Sans' digits share one width).
+const QString widest_year = QStringLiteral("2147483647");
+const QString widest_sum = QStringLiteral("8,88888888888888E-888");
+
+QString yes_no(bool on) { return on ? QStringLiteral("да") : QStringLiteral("нет"); }
+
+QFont font_of(qreal points, bool bold = false) {
+    QFont font(font_family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    // No ligatures: a copied or searched "fl" stays two letters.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// The page as the painter sees it: inside the margins, in the device's pixels.
+class Page {
+public:
+    Page(QPagedPaintDevice &device, QPainter &painter)
+        : painter_(painter),
+          font_(font_of(text_points)),
+          metrics_(font_, &device),
+          width_(device.width()),
+          height_(device.height()),
+          line_(metrics_.lineSpacing()),
+          gap_(metrics_.horizontalAdvance(QStringLiteral("MM"))) {}
+
+    qreal width() const { return width_; }
+    qreal height() const { return height_; }
+    qreal line() const { return line_; }
+    qreal gap() const { return gap_; }
+    qreal advance(const QString &text) const { return metrics_.horizontalAdvance(text); }
+
+    // A line of text at `top`, in the text font; gives the next line's top.
+    qreal text(qreal top, const QString &text, qreal left = 0, Qt::Alignment align = Qt::AlignLeft, qreal width = -1) {
+        painter_.setFont(font_);
+        painter_.drawText(QRectF(left, top, width < 0 ? width_ - left : width, line_), align | Qt::AlignVCenter, text);
+        return top + line_;
+    }
+
+    // The page's number at its foot.
+    void number(qint64 page, qint64 pages) {
+        text(height_ - line_, QStringLiteral("Страница %1 из %2").arg(page).arg(pages), 0, Qt::AlignRight);
+    }
+
+private:
+    QPainter &painter_;
+    QFont font_;
+    QFontMetricsF metrics_;
+    qreal width_;
+    qreal height_;
+    qreal line_;
+    qreal gap_;
+};
+
+// The table's measures on a page: a line for a note above the header, the
+// header, the rows, a line at the foot for the page's number and one between.
+struct TableMeasures {
+    qreal year_width;
+    qreal sum_width;
+    qreal pair_width;
+    PageSize size;
+};
+
+TableMeasures measure_table(const Page &page) {
+    TableMeasures m{};
+    m.year_width = page.advance(widest_year) + page.gap();
+    m.sum_width = page.advance(widest_sum) + page.gap();
+    m.pair_width = m.year_width + m.sum_width;
+    m.size.column_pairs = std::max(1, static_cast<int>((page.width() + page.gap()) / (m.pair_width + page.gap())));
+    m.size.lines = std::max(1, static_cast<int>(page.height() / page.line()) - 4);
+    return m;
+}
+
+// The first page: title, date, the inputs, the stop, then the chart in the rest.
+void draw_first_page(QPainter &painter, Page &page, const Inputs &inputs, TChart &chart) {
+    painter.setFont(font_of(title_points, true));
+    const qreal title_height = QFontMetricsF(painter.font(), painter.device()).lineSpacing();
+    painter.drawText(QRectF(0, 0, page.width(), title_height), Qt::AlignLeft | Qt::AlignVCenter, title_text);
+    qreal top = title_height;
+    top = page.text(top, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    top += page.line();
+    top = page.text(top, QStringLiteral("Начальная сумма: %1").arg(inputs.sum));
+    top = page.text(top, QStringLiteral("Сколько лет: %1").arg(inputs.years));
+    top = page.text(top, QStringLiteral("Процент в год: %1 %").arg(inputs.rate));
+    top = page.text(top, QStringLiteral("Инфляция: %1 %").arg(inputs.inflation));
+    top = page.text(top, QStringLiteral("С учетом инфляции: %1").arg(yes_no(inputs.inflation_on)));
+    if (!inputs.failure.isEmpty()) top = page.text(top, QStringLiteral("Расчёт остановлен: %1").arg(inputs.failure));
+    top += page.line();
+
+    // The chart at its size on screen (the window lays out its page when
+    // another is in front), drawn now, its scene scaled into the page: its
+    // texts as text, its line a polyline on a vector device.
+    if (chart.width() <= 0 || chart.height() <= 0) return;
+    chart.Redraw();
+    const qreal room = page.height() - page.line() - top;
+    const qreal scale = std::min(page.width() / chart.viewport()->width(), room / chart.viewport()->height());
+    const QRectF target(0, top, chart.viewport()->width() * scale, chart.viewport()->height() * scale);
+    chart.render(&painter, target, chart.viewport()->rect(), Qt::KeepAspectRatio);
+}
+
+// A table page: its note, then its column pairs, each under the header.
+void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const TStringGrid &grid,
+                     const TablePage &rows, const QString &note) {
+    qreal top = page.text(0, note);
+    const QColor header_colour(0xF0, 0xF0, 0xF0);
+    for (std::size_t pair = 0; pair < rows.columns.size(); ++pair) {
+        const qreal left = static_cast<qreal>(pair) * (m.pair_width + page.gap());
+        painter.fillRect(QRectF(left, top, m.pair_width, page.line()), header_colour);
+        page.text(top, grid.CellText(0, 0), left, Qt::AlignLeft, m.year_width);
+        page.text(top, grid.CellText(1, 0), left + m.year_width, Qt::AlignLeft, m.sum_width);
+        qreal row_top = top + page.line();
+        for (qint64 row = rows.columns[pair].first; row <= rows.columns[pair].last; ++row) {
+            page.text(row_top, grid.CellText(0, row), left, Qt::AlignLeft, m.year_width);
+            row_top = page.text(row_top, grid.CellText(1, row), left + m.year_width, Qt::AlignLeft, m.sum_width);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<RowRange> chosen_rows(const TStringGrid &grid) {
+    const TGridRect selection = grid.Selection();
+    if (selection.rowCount() == 1 && selection.Left == selection.Right) return std::nullopt;
+    return RowRange{selection.Top, selection.Bottom};
+}
+
+bool draw(QPagedPaintDevice &device, const Inputs &inputs, Sources sources,
+          const std::function<bool(qint64 done, qint64 pages)> &page_done) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    Page page(device, painter);
+    const TableMeasures measures = measure_table(page);
+    // A grid that refused its header holds no run's table.
+    const TableLayout table = sources.grid.FixedRows() == 1
+                                  ? lay_out_table(sources.grid.RowCount(), chosen_rows(sources.grid), measures.size)
+                                  : TableLayout{};
+    const std::vector<TablePage> &pages = table.pages;
+    const auto page_count = static_cast<qint64>(1 + pages.size());
+
+    draw_first_page(painter, page, inputs, sources.chart);
+    page.number(1, page_count);
+    if (page_done && !page_done(1, page_count)) return false;
+    const QLocale russian(QLocale::Russian);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!device.newPage()) return false;
+        QString note;
+        if (pages[i].after_gap)
+            note = QStringLiteral("… пропущено строк: %1. Всю таблицу сохраняет в файл «Сохранить таблицу…» (Ctrl+S).")
+                       .arg(russian.toString(table.left_out));
+        else if (i == 0 && table.chosen_only)
+            note = QStringLiteral("Выделенные строки таблицы: %1 из %2.")
+                       .arg(russian.toString(table.meant.count()), russian.toString(sources.grid.RowCount() - 1));
+        draw_table_page(painter, page, measures, sources.grid, pages[i], note);
+        page.number(static_cast<qint64>(i) + 2, page_count);
+        if (page_done && !page_done(static_cast<qint64>(i) + 2, page_count)) return false;
+    }
+    return painter.end();
+}
+
+bool save_pdf(QWidget *parent, const QString &path, const Inputs &inputs, Sources sources) {
+    const SaveWords words{QStringLiteral("Сохранение отчёта…"),
+                          QStringLiteral("Не удалось сохранить отчёт в «%1»: %2")};
+    return save_file(parent, path, words, [&](QIODevice &file, const SaveProgress &progress) {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(title_text);
+        pdf.setCreator(QStringLiteral("Мирталь"));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(QPageLayout::Portrait);
+        pdf.setPageMargins(page_margins_mm, QPageLayout::Millimeter);
+        bool cancelled = false;
+        const bool drawn = draw(pdf, inputs, sources, [&](qint64 done, qint64 pages) {
+            cancelled = !progress(done, pages);
+            return !cancelled;
+        });
+        if (cancelled) return Written::cancelled;
+        return drawn ? Written::whole : Written::failed;
+    });
+}
+
+void print(QWidget *parent, const Inputs &inputs, Sources sources) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(page_margins_mm, QPageLayout::Millimeter);
+    printer.setDocName(title_text);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(QStringLiteral("Печать отчёта"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
+        TApplication::guard([&] {
+            if (!draw(*device, inputs, sources)) throw MessageError("Не удалось напечатать отчёт.");
+        });
+    });
+    preview.exec();
+}
+
+}  // namespace report

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Where the table's rows land on a report's pages, worked out without a
+// printer: from the grid's row count, the rows chosen and how many rows a page
+// holds. Rows are the grid's, the header being row 0 (drawn atop every column
+// pair, not laid out here); only the rows printed are ever named, so a table
+// of two billion rows costs what its printed pages cost.
+namespace report {
+
+// An inclusive range of the grid's rows; empty when first > last.
+struct RowRange {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+    std::int64_t count() const { return last - first + 1; }
+    friend bool operator==(const RowRange &, const RowRange &) = default;
+};
+
+// How many rows a page's column holds under its header, and how many column
+// pairs (a year and its sum) stand side by side.
+struct PageSize {
+    int lines = 1;
+    int column_pairs = 1;
+};
+
+struct TablePage {
+    // Top to bottom, then left to right: a column pair's rows each.
+    std::vector<RowRange> columns;
+    // Rows were left out before this page's first: the page says how many.
+    bool after_gap = false;
+};
+
+struct TableLayout {
+    std::vector<TablePage> pages;
+    // The rows meant for print: every row below the header, or the chosen ones.
+    RowRange meant;
+    bool chosen_only = false;
+    // How many of them are not printed: the middle of rows too many to print whole.
+    std::int64_t left_out = 0;
+};
+
+// A table longer than this many pages is not printed whole.
+inline constexpr int max_table_pages = 100;
+
+// The pages of rows 1 .. row_count - 1. A table too long for max_table_pages
+// prints the `chosen` rows instead (kept within those), when the person chose
+// some; rows still too many are cut to their first page and their last, the
+// gap between them told.
+// Ex: row_count 1002, pages of 60 lines × 2 pairs -> 9 pages, the last one rows 961..1001
+TableLayout lay_out_table(std::int64_t row_count, std::optional<RowRange> chosen, PageSize size);
+
+}  // namespace report

@@ -1,0 +1,304 @@
+#include <QAction>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "components/component_test.h"
+#include "components/full_file_system.h"
+#include "components/tchart.h"
+#include "form_fixture.h"
+#include "main_window/report_layout.h"
+
+using report::RowRange;
+
+namespace {
+
+// What a layout case expects: its page count, the first page's and the last page's columns.
+struct LayoutCase {
+    qint64 row_count;
+    std::optional<RowRange> chosen;
+    int pages;
+    std::vector<RowRange> first_page;
+    std::vector<RowRange> last_page;
+    qint64 left_out;
+};
+
+constexpr report::PageSize page_size{60, 2};  // 120 rows a page
+constexpr qint64 largest_row_count = 2147481638;
+
+// A Poppler tool's standard output; the test fails when it does not run or fails.
+QString poppler(const QString &tool, const QStringList &arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qWarning("%s failed: %s", qPrintable(tool), process.readAllStandardError().constData());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int page_count(const QString &pdf) {
+    const QString info = poppler(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption).match(info);
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+// The text of each page, as pdftotext lays it out.
+QStringList page_texts(const QString &pdf) {
+    QStringList pages = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(LayoutCase)
+
+// The report of a run: its pages laid out without a printer, and the PDF as
+// Poppler reads it, the fonts embedded and the chart's red line drawn.
+class ReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void the_table_is_laid_out_in_pages_of_the_rows_printed_data();
+    void the_table_is_laid_out_in_pages_of_the_rows_printed();
+    void the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p();
+    void a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page();
+    void a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them();
+    void the_largest_table_prints_its_ends_or_its_selection();
+    void a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file();
+
+private:
+    // Saves the window's report into the test's folder; its path.
+    QString save(const QString &name);
+
+    std::unique_ptr<TForm1> form_;
+    QTemporaryDir folder_;
+};
+
+void ReportTest::initTestCase() {
+    QVERIFY2(comma_locale(), "run under LC_ALL=ru_RU.UTF-8 (scripts/install-dependencies generates it)");
+    qobject_cast<TApplication *>(QCoreApplication::instance())->setTitle(QStringLiteral("Мирталь"));
+    QVERIFY(folder_.isValid());
+}
+
+void ReportTest::init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void ReportTest::cleanup() { form_.reset(); }
+
+QString ReportTest::save(const QString &name) {
+    const QString path = folder_.filePath(name);
+    ReportReader reader;
+    if (!form_->SaveReport(path)) qWarning("the save was cancelled");
+    for (const ReportReader::Report &report : reader.reports) qWarning("%s", qPrintable(report.text));
+    return path;
+}
+
+void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
+    QTest::addColumn<LayoutCase>("layout");
+    // 1001 years below the header: eight full pages and 41 rows.
+    QTest::newRow("default run") << LayoutCase{1002, {}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
+    // A table that fits is printed whole, whatever is selected.
+    QTest::newRow("default run, rows selected")
+        << LayoutCase{1002, RowRange{10, 20}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
+    QTest::newRow("one row") << LayoutCase{2, {}, 1, {{1, 1}}, {{1, 1}}, 0};
+    // The rows after an overflow's stop are printed as the grid draws them: empty.
+    QTest::newRow("overflow stop") << LayoutCase{2002, {}, 17, {{1, 60}, {61, 120}}, {{1921, 1980}, {1981, 2001}}, 0};
+    QTest::newRow("header only") << LayoutCase{1, {}, 0, {}, {}, 0};
+    QTest::newRow("largest table: its first page and its last") << LayoutCase{
+        largest_row_count, {}, 2, {{1, 60}, {61, 120}}, {{2147481518, 2147481577}, {2147481578, 2147481637}},
+        2147481637 - 240};
+    QTest::newRow("largest table, rows selected") << LayoutCase{
+        largest_row_count, RowRange{1000, 1200}, 2, {{1000, 1059}, {1060, 1119}}, {{1120, 1179}, {1180, 1200}}, 0};
+    QTest::newRow("largest table, all selected with its header: its ends")
+        << LayoutCase{largest_row_count,
+                      RowRange{0, largest_row_count - 1},
+                      2,
+                      {{1, 60}, {61, 120}},
+                      {{2147481518, 2147481577}, {2147481578, 2147481637}},
+                      2147481637 - 240};
+    // One row more than the most pages hold is cut to its ends.
+    QTest::newRow("selection a row over the most pages")
+        << LayoutCase{largest_row_count,
+                      RowRange{5, 5 + 120 * report::max_table_pages},
+                      2,
+                      {{5, 64}, {65, 124}},
+                      {{5 + 120 * report::max_table_pages - 119, 5 + 120 * report::max_table_pages - 60},
+                       {5 + 120 * report::max_table_pages - 59, 5 + 120 * report::max_table_pages}},
+                      120 * report::max_table_pages + 1 - 240};
+    QTest::newRow("selection of the most pages, whole")
+        << LayoutCase{largest_row_count,
+                      RowRange{5, 4 + 120 * report::max_table_pages},
+                      report::max_table_pages,
+                      {{5, 64}, {65, 124}},
+                      {{4 + 120 * report::max_table_pages - 119, 4 + 120 * report::max_table_pages - 60},
+                       {4 + 120 * report::max_table_pages - 59, 4 + 120 * report::max_table_pages}},
+                      0};
+}
+
+void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
+    QFETCH(LayoutCase, layout);
+
+    const report::TableLayout table = report::lay_out_table(layout.row_count, layout.chosen, page_size);
+
+    QCOMPARE(static_cast<int>(table.pages.size()), layout.pages);
+    QCOMPARE(table.left_out, layout.left_out);
+    if (layout.pages == 0) return;
+    QCOMPARE(table.pages.front().columns, layout.first_page);
+    QCOMPARE(table.pages.back().columns, layout.last_page);
+    QCOMPARE(table.pages.back().after_gap, layout.left_out > 0);
+    // Every page between follows the one before it, full.
+    for (std::size_t i = 1; i < table.pages.size(); ++i) {
+        if (table.pages[i].after_gap) continue;
+        QCOMPARE(table.pages[i].columns.front().first, table.pages[i - 1].columns.back().last + 1);
+        if (i + 1 < table.pages.size()) QCOMPARE(table.pages[i].columns.size(), std::size_t{2});
+    }
+}
+
+void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p() {
+    for (QWidget *holder : {static_cast<QWidget *>(grid(*form_)), widget<QWidget>(*form_, "Chart1")}) {
+        QStringList texts;
+        for (const QAction *action : holder->actions()) texts << action->text();
+        QVERIFY2(texts.contains("Сохранить отчёт…") && texts.contains("Печать…"), qPrintable(texts.join(", ")));
+    }
+
+    // Ctrl+P from a field, not only from the table or the chart: the preview
+    // opens with the report's pages, here the inputs and the chart's page and the table's.
+    run(*form_, {"100", "3", "10", "5", true});
+    int previewed_pages = -1;
+    QTimer::singleShot(0, [&previewed_pages] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview) return;
+        previewed_pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+        preview->reject();
+    });
+    edit(*form_, "Edit1")->setFocus();
+    QTest::keyClick(edit(*form_, "Edit1"), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(previewed_pages, 2);
+}
+
+void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page() {
+    // A selection does not shorten a table that fits.
+    grid(*form_)->setSelection({0, 10, 1, 20});
+    const QString pdf = save(QStringLiteral("default.pdf"));
+
+    const QStringList pages = page_texts(pdf);
+    QCOMPARE(page_count(pdf), pages.size());
+    QVERIFY(pages.size() >= 3);
+    for (const char *line : {"Мирталь — сумма на счету по годам", "Начальная сумма: 10000", "Сколько лет: 1000",
+                             "Процент в год: 13 %", "Инфляция: 8 %", "С учетом инфляции: да"})
+        QVERIFY2(pages.first().contains(QString::fromUtf8(line)), line);
+    QVERIFY(!pages.first().contains("Расчёт остановлен"));
+    QVERIFY(!pages[1].contains("Выделенные строки"));
+    for (qsizetype page = 1; page < pages.size(); ++page)
+        QVERIFY2(pages[page].contains("Год") && pages[page].contains("Сумма"), qPrintable(QString::number(page)));
+    // Every row as the grid draws it, a year beside its sum.
+    const TStringGrid &table = *grid(*form_);
+    const QString text = pages.mid(1).join(QLatin1Char('\n'));
+    for (qint64 row = 1; row < table.RowCount(); ++row) {
+        const QString cells = QStringLiteral("\\b%1\\s+%2\\b")
+                                  .arg(table.CellText(0, row), QRegularExpression::escape(table.CellText(1, row)));
+        QVERIFY2(text.contains(QRegularExpression(cells)), qPrintable(cells));
+    }
+
+    // Every font embedded: pdffonts' "emb" column, the fifth from the end.
+    const QStringList fonts =
+        poppler(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString &font : fonts) {
+        const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 7 && columns[columns.size() - 5] == "yes", qPrintable(font));
+        QVERIFY2(font.contains("DejaVuSans"), qPrintable(font));
+    }
+
+    // The chart's red line on the first page, as a raster of it shows.
+    poppler(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, folder_.filePath(QStringLiteral("first"))});
+    const QImage first(folder_.filePath(QStringLiteral("first.ppm")));
+    QVERIFY(!first.isNull());
+    int red = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QColor pixel = first.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 100 && pixel.blue() < 100) ++red;
+        }
+    QVERIFY2(red > 100, qPrintable(QString::number(red)));
+}
+
+void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them() {
+    {
+        ReportReader reader;
+        run(*form_, {"1", "2000", "100", "1", false});
+        QCOMPARE(reader.reports.size(), 1);
+    }
+    const QStringList pages = page_texts(save(QStringLiteral("overflow.pdf")));
+
+    QVERIFY(pages.first().contains("Расчёт остановлен: Floating point overflow."));
+    QVERIFY(pages.first().contains("С учетом инфляции: нет"));
+    const QString text = pages.join(QLatin1Char('\n'));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("3035\\s+1,79769313486232E308"))));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)3036\\s"))));
+}
+
+void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
+    run(*form_, {"10000", "2147481636", "7", "7", true});
+
+    QStringList pages = page_texts(save(QStringLiteral("largest.pdf")));
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages[1].contains(QRegularExpression(QStringLiteral("\\b2012\\s+10000,00"))));
+    QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("2147483647\\s+10000,00"))));
+    QVERIFY2(pages[2].contains("пропущено строк") && pages[2].contains("«Сохранить таблицу…»"), qPrintable(pages[2]));
+
+    // Rows 1000 to 1200, the years 3010 to 3210.
+    TStringGrid *table = grid(*form_);
+    table->setSelection({0, 1000, 1, 1200});
+    pages = page_texts(save(QStringLiteral("selected.pdf")));
+    const QString text = pages.mid(1).join(QLatin1Char('\n'));
+    QVERIFY2(text.contains("Выделенные строки таблицы: 201 из"), qPrintable(pages[1]));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3210\\s+10000,00"))));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)(3009|3211)\\s"))));
+    QVERIFY(!text.contains("пропущено"));
+}
+
+void ReportTest::a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file() {
+    for (const QString &path : {QStringLiteral("/nonexistent-folder/report.pdf"), QStringLiteral("/proc/report.pdf")}) {
+        ReportReader reader;
+        QVERIFY_THROWS_EXCEPTION(MessageError, form_->SaveReport(path));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+    // Through the application's report, as the menu's action shows it.
+    ReportReader reader;
+    TApplication::guard([this] { form_->SaveReport(QStringLiteral("/nonexistent-folder/report.pdf")); });
+    QCOMPARE(reader.reports.size(), 1);
+    QVERIFY2(reader.reports.first().text.startsWith("Не удалось сохранить отчёт в «/nonexistent-folder/report.pdf»: "),
+             qPrintable(reader.reports.first().text));
+
+    // A full disk: the earlier report stays as it was, nothing beside it.
+    const FullFileSystem full(QStringLiteral("report.pdf"), "earlier");
+    SKIP_UNLESS_MOUNTED(full);
+    QVERIFY_THROWS_EXCEPTION(MessageError, form_->SaveReport(full.path(QStringLiteral("report.pdf"))));
+    QCOMPARE(full.contents(QStringLiteral("report.pdf")), "earlier");
+    QCOMPARE(full.files(), (QStringList{"filler", "report.pdf"}));
+}
+
+COMPONENT_TEST_MAIN(ReportTest)
+#include "report_test.moc"
