@@ -149,6 +149,7 @@ void TChart::setLogarithmic(bool on) {
 }
 
 void TChart::addToolButton(QAction *action) {
+    if (action->isSeparator()) return;
     auto *button = new QToolButton(tools_);
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -72,9 +72,11 @@ void add_report_actions(TForm1 *form, Ui::TForm1 &ui) {
     auto *separator = new QAction(form);
     separator->setSeparator(true);
     auto *save = new QAction(QStringLiteral("Сохранить отчёт…"), form);
+    save->setIconText(QStringLiteral("Отчёт"));  // the chart's tool button
     QObject::connect(save, &QAction::triggered, form,
                      [form] { TApplication::guard([form] { form->ReportSaveClick(); }); });
     auto *print = new QAction(QStringLiteral("Печать…"), form);
+    print->setIconText(QStringLiteral("Печать"));
     print->setShortcut(QKeySequence::Print);
     print->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(print, &QAction::triggered, form,

@@ -469,9 +469,11 @@ void ChartReadingTest::screen_readers_read_the_marked_year_and_hear_it_move() {
 void ChartReadingTest::tool_buttons_show_while_the_pointer_or_the_focus_is_on_the_chart() {
     growing(*chart_->Series());
     settle(*chart_);
+    QAction separator;
+    separator.setSeparator(true);
     QAction print(QStringLiteral("Печать…"));
     print.setIconText(QStringLiteral("Печать"));
-    chart_->addAction(&print);
+    chart_->addActions({&separator, &print});
     const auto buttons = chart_->Tools()->findChildren<QToolButton *>();
     QStringList texts, names;
     for (const QToolButton *button : buttons) {
