@@ -1,8 +1,9 @@
 """Reads the running calculator's window as a screen reader does, over the
 accessibility bus (pyatspi), while driving it with real keys and clicks
-(xdotool); compares what it hears with what mirtal-table prints.
+(xdotool): the table, and the chart's marked year; compares what it hears
+with what mirtal-table prints.
 
-Usage (from read_table_aloud.sh): read_table_aloud.py PID WINDOW MIRTAL_TABLE
+Usage (from read_window_aloud.sh): read_window_aloud.py PID WINDOW MIRTAL_TABLE
 """
 
 import subprocess
@@ -120,6 +121,24 @@ check("the clicked cell reads as printed", rows[row][col], name)
 moved = focused_cells_after(lambda: xdotool("key", "Down", "Right"))
 check("Down, then Right: each cell announced in turn as printed",
       [(rows[row + 1][0], (row + 1) * 2), (rows[row + 1][1], (row + 1) * 2 + 1)], moved)
+
+print("== the chart, read from the keyboard")
+click(30, 172)  # the chart's page
+chart = find(app, lambda a: a.getRole() == pyatspi.ROLE_CHART)
+check("the chart is a chart", "chart", chart.getRoleName() if chart else None)
+check("the chart's description sums the run up",
+      f"{rows[1][0]}–{rows[-1][0]}: сумма на счету от {rows[1][1]} до {rows[-1][1]}", chart.description)
+# A click gives the chart the focus; the pointer then leaves, and the mark is the keys' own.
+click(300, 300)
+xdotool("mousemove", "--window", window, "300", "440")
+value = chart.queryValue()
+xdotool("key", "Home", "Right")
+check("Home, then Right: the chart's value is the second year", float(rows[3][0]), value.currentValue)
+xdotool("key", "Left")
+check("Left: the first year", float(rows[2][0]), value.currentValue)
+xdotool("key", "End")
+check("End: the last year", float(rows[-1][0]), value.currentValue)
+click(104, 172)  # back to the table's page
 
 print("== a new run: the largest table")
 click(204, 123)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The calculator read by a screen reader: the real program in a real X server
 # (Xvfb), on a private session bus with the accessibility bus started on it,
-# read over that bus by read_table_aloud.py (pyatspi) while it presses keys and
+# read over that bus by read_window_aloud.py (pyatspi) while it presses keys and
 # clicks; then closed with the reader still attached, which must not crash it.
-# Usage: read_table_aloud.sh path/to/mirtal path/to/mirtal-table
+# Usage: read_window_aloud.sh path/to/mirtal path/to/mirtal-table
 set -euo pipefail
 if [ -z "${MIRTAL_OWN_SESSION_BUS:-}" ]; then
   MIRTAL_OWN_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
@@ -48,7 +48,7 @@ window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Сумма д�
 sleep 0.5
 
 read_status=0
-/usr/bin/python3 "$(dirname "$0")/read_table_aloud.py" "$app" "$window" "$table_program" || read_status=$?
+/usr/bin/python3 "$(dirname "$0")/read_window_aloud.py" "$app" "$window" "$table_program" || read_status=$?
 check "everything heard as printed" 0 "$read_status"
 
 echo "== closing the window with the reader attached"
