@@ -410,14 +410,13 @@ void TChart::keyPressEvent(QKeyEvent *event) {
     const std::vector<plot::Point> &points = series_->Points();
     const double tenth = static_cast<double>((layout_.x_range.high - layout_.x_range.low) / 10);
     // From no mark, a step forward starts at the first point and one back at the last.
-    const auto from = [&](qsizetype unmarked) { return marked_ < 0 ? unmarked : marked_; };
-    const auto at_x = [&](qsizetype index) { return points[static_cast<std::size_t>(index)].x; };
+    const double marked_x = marked_ < 0 ? 0 : points[static_cast<std::size_t>(marked_)].x;
     qsizetype to = 0;
     switch (event->key()) {
     case Qt::Key_Left: to = marked_ < 0 ? last : std::max(first, marked_ - 1); break;
     case Qt::Key_Right: to = marked_ < 0 ? first : std::min(last, marked_ + 1); break;
-    case Qt::Key_PageUp: to = marked_ < 0 ? last : *nearestInView(at_x(from(last)) - tenth); break;
-    case Qt::Key_PageDown: to = marked_ < 0 ? first : *nearestInView(at_x(from(first)) + tenth); break;
+    case Qt::Key_PageUp: to = marked_ < 0 ? last : *nearestInView(marked_x - tenth); break;
+    case Qt::Key_PageDown: to = marked_ < 0 ? first : *nearestInView(marked_x + tenth); break;
     case Qt::Key_Home: to = first; break;
     case Qt::Key_End: to = last; break;
     default: QChartView::keyPressEvent(event); return;

@@ -51,17 +51,17 @@ TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
 }
 
 // The run in words, for screen readers: its first and last row as the table
-// writes them, and the message that stopped it, as its report says it.
+// writes them, and the report of what stopped it, if anything did.
 // Ex: "2011–3011: сумма на счету от 10000,00 до 1,54631892073193E25"
-QString run_summary(const projection::Projection &run) {
+QString run_summary(const projection::Projection &run, const QString &failure) {
     QString summary;
     if (const std::int64_t last = run.written_rows() - 1; last >= 1)
         summary = QStringLiteral("%1–%2: сумма на счету от %3 до %4")
                       .arg(qstring_of(run.year_text(1)), qstring_of(run.year_text(last)),
                            qstring_of(run.sum_text(1).view()), qstring_of(run.sum_text(last).view()));
-    if (run.failure()) {
+    if (!failure.isEmpty()) {
         if (!summary.isEmpty()) summary += QStringLiteral(". ");
-        summary += QStringLiteral("Расчёт остановлен: ") + qstring_of(messages::error_report_text(*run.failure()));
+        summary += QStringLiteral("Расчёт остановлен: ") + failure;
     }
     return summary;
 }
@@ -183,7 +183,7 @@ void TForm1::Button1Click() {
                 writer.write_row(cells);
             });
         });
-    ui_->Chart1->setAccessibleDescription(run_summary(*run));
+    ui_->Chart1->setAccessibleDescription(run_summary(*run, failure_));
     if (run->failure()) throw MessageError(*run->failure());
 }
 

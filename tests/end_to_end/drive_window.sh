@@ -16,20 +16,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-# The window needs no session bus; without one, nothing of D-Bus stays behind at exit.
-export LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WAYLAND_DISPLAY
-
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-
 # shellcheck source=../support/check.sh
 source "$(dirname "$0")/../support/check.sh"
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
+start_x_display "$work"
+# The window needs no session bus; without one, nothing of D-Bus stays behind at exit.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 state() { grep -m1 "^$1=" "$work/state" | cut -d= -f2- || true; }
 
 start() {

@@ -22,17 +22,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-
 # shellcheck source=../support/check.sh
 source "$(dirname "$0")/../support/check.sh"
+# shellcheck source=../support/x_display.sh
+source "$(dirname "$0")/../support/x_display.sh"
+start_x_display "$work"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 bus=$!
