@@ -20,9 +20,9 @@ void LinePoints::add(std::span<const Point> points) {
         max_x_ = std::max(max_x_, point.x);
         min_y_ = std::min(min_y_, point.y);
         max_y_ = std::max(max_y_, point.y);
-        points_.push_back(point);
-        blocks_.add(point);
     }
+    points_.insert(points_.end(), points.begin(), points.end());
+    blocks_.add(points);
 }
 
 }  // namespace plot

@@ -17,6 +17,24 @@ namespace {
 
 using Extremes = BlockExtremes::Extremes;
 
+// The lowest and highest of points that stand at `index` and on, by the same
+// rule as merge(): of equal values the first, a NaN only while no number came.
+Extremes extremes_of(std::span<const Point> points, std::size_t index) {
+    Extremes part{index, points.front(), index, points.front()};
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point &point = points[i];
+        if (point.y < part.lowest_point.y || std::isnan(part.lowest_point.y)) {
+            part.lowest = index + i;
+            part.lowest_point = point;
+        }
+        if (point.y > part.highest_point.y || std::isnan(part.highest_point.y)) {
+            part.highest = index + i;
+            part.highest_point = point;
+        }
+    }
+    return part;
+}
+
 // Asks for the memory at `address` without waiting for it. GCC deems a
 // function that does nothing but prefetch to have no effect and drops calls
 // to it; the empty volatile asm is an effect it cannot see through.
@@ -136,6 +154,29 @@ void keep(std::span<const Point> points, std::size_t first, std::size_t stop, co
 
 }  // namespace
 
+// A block's points are taken in as many parts as they come in, each scanned
+// alone and merged into its block once: merging a part's extremes gives what
+// merging its points one by one would, and a long run hands over its points
+// a stretch at a time.
+void BlockExtremes::add(std::span<const Point> points) {
+    while (!points.empty()) {
+        const std::size_t in_block = count_ % block_size;
+        const std::span<const Point> part = points.first(std::min(block_size - in_block, points.size()));
+        const Extremes extremes = extremes_of(part, count_);
+        if (in_block != 0) {
+            merge(blocks_.back(), extremes);
+        } else {
+            if (count_ % group_size == 0) groups_.push_back(extremes);
+            blocks_.push_back(extremes);
+        }
+        count_ += part.size();
+        points = points.subspan(part.size());
+        // A block is whole with its last point, and its group takes it then: a
+        // group is whole as soon as its last point is in, as a column reads it.
+        if (count_ % block_size == 0) merge(groups_.back(), blocks_.back());
+    }
+}
+
 std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, const BlockExtremes &blocks, int columns) {
     return reduce_to_pixel_columns(points, blocks, 0, points.size(), columns);
 }
@@ -189,7 +230,7 @@ std::size_t first_not_above_zero(std::span<const Point> points, const BlockExtre
 
 std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, int columns) {
     BlockExtremes blocks;
-    for (const Point &point : points) blocks.add(point);
+    blocks.add(points);
     return reduce_to_pixel_columns(points, blocks, columns);
 }
 

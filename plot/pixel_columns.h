@@ -38,7 +38,8 @@ public:
     };
 
     void clear();
-    void add(Point point);  // inline: points come by the million
+    // Takes the points that follow those added before, in order.
+    void add(std::span<const Point> points);
     std::size_t count() const { return count_; }
     // Block `index` holds points [index * block_size, (index + 1) * block_size).
     const Extremes &block(std::size_t index) const { return blocks_[index]; }
@@ -101,20 +102,6 @@ inline void BlockExtremes::merge(Extremes &into, const Extremes &later) {
         into.highest = later.highest;
         into.highest_point = later.highest_point;
     }
-}
-
-inline void BlockExtremes::add(Point point) {
-    const std::size_t index = count_++;
-    const Extremes alone{index, point, index, point};
-    if (index % block_size == 0) {
-        if (index % group_size == 0) groups_.push_back(alone);
-        blocks_.push_back(alone);
-    } else {
-        merge(blocks_.back(), alone);
-    }
-    // A block is whole with its last point, and its group takes it then: a
-    // group is whole as soon as its last point is in, as a column reads it.
-    if (count_ % block_size == 0) merge(groups_.back(), blocks_.back());
 }
 
 }  // namespace plot

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "plot/pixel_columns.h"
@@ -101,20 +103,33 @@ TEST(PixelColumns, PickTheVeryPointsAPlainScanPicks) {
             }
 }
 
+// Points handed over in parts that start and end anywhere in a block, a
+// point alone among them, must keep the extremes one pass over them finds.
+plot::BlockExtremes blocks_in_uneven_parts(std::span<const Point> points) {
+    plot::BlockExtremes blocks;
+    for (std::size_t at = 0, part = 0; at < points.size(); ++part) {
+        const std::size_t size = std::min<std::size_t>(std::array{1, 7, 64, 100, 3, 129}[part % 6], points.size() - at);
+        blocks.add(points.subspan(at, size));
+        at += size;
+    }
+    return blocks;
+}
+
 // The same from the kept block extremes, for a part of the points, as a zoomed chart asks.
 TEST(PixelColumns, APartIsReducedAsThoseSamePointsAlone) {
-    std::vector<Point> points;
-    for (int i = 0; i < 5000; ++i) points.push_back(line_shapes::shapes[2].point(i, 5000));
-    plot::BlockExtremes blocks;
-    for (const Point &point : points) blocks.add(point);
-    for (const auto &[begin, end] : {std::pair{0, 5000}, std::pair{1, 4999}, std::pair{700, 3333}, std::pair{64, 65},
-                                     std::pair{100, 100}}) {
-        const std::vector<Point> part(points.begin() + begin, points.begin() + end);
-        EXPECT_EQ(line_shapes::first_difference(plot::reduce_to_pixel_columns(points, blocks, std::size_t(begin),
-                                                                              std::size_t(end), 37),
-                                                line_shapes::plain_reduction(part, 37)),
-                  "")
-            << begin << ".." << end;
+    for (const line_shapes::Shape &shape : line_shapes::shapes) {
+        std::vector<Point> points;
+        for (int i = 0; i < 5000; ++i) points.push_back(shape.point(i, 5000));
+        const plot::BlockExtremes blocks = blocks_in_uneven_parts(points);
+        for (const auto &[begin, end] : {std::pair{0, 5000}, std::pair{1, 4999}, std::pair{700, 3333},
+                                         std::pair{64, 65}, std::pair{100, 100}}) {
+            const std::vector<Point> part(points.begin() + begin, points.begin() + end);
+            EXPECT_EQ(line_shapes::first_difference(plot::reduce_to_pixel_columns(points, blocks, std::size_t(begin),
+                                                                                  std::size_t(end), 37),
+                                                    line_shapes::plain_reduction(part, 37)),
+                      "")
+                << shape.name << ", " << begin << ".." << end;
+        }
     }
 }
 
@@ -122,8 +137,7 @@ TEST(PixelColumns, TheFirstPointNotAboveZeroIsFoundPastWholeBlocks) {
     std::vector<Point> points;
     for (int i = 0; i < 3000; ++i) points.push_back({double(i), i == 2345 ? 0.0 : i == 2800 ? -1.0 : 1.0 + i});
     points[100].y = line_shapes::nan;  // passed over with its block's numbers
-    plot::BlockExtremes blocks;
-    for (const Point &point : points) blocks.add(point);
+    const plot::BlockExtremes blocks = blocks_in_uneven_parts(points);
     EXPECT_EQ(plot::first_not_above_zero(points, blocks, 0, points.size()), 2345u);
     EXPECT_EQ(plot::first_not_above_zero(points, blocks, 2346, points.size()), 2800u);
     EXPECT_EQ(plot::first_not_above_zero(points, blocks, 0, 2000), 2000u);
