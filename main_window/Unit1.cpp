@@ -110,8 +110,8 @@ TForm1::TForm1(QWidget *parent)
       Series1(set_up_components(*ui_, this)),
       separator_(number_text::locale_decimal_separator()) {
     ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
-    new FindYear(ui_->StringGrid1);
     add_report_actions(this, *ui_);
+    new FindYear(ui_->StringGrid1);
     TApplication::guard([this] { FormCreate(); });
 }
 

@@ -43,7 +43,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void the_context_menu_offers_both_after_the_tables_own();
+    void the_context_menu_offers_both_after_the_others();
     void a_year_typed_becomes_the_current_selected_row_or_is_refused_data();
     void a_year_typed_becomes_the_current_selected_row_or_is_refused();
     void a_sum_typed_goes_to_the_first_year_reaching_it_or_is_refused_data();
@@ -93,11 +93,12 @@ QDialog *FindYearTest::ask(QKeySequence key, const QString &text) {
     return open_dialog();
 }
 
-void FindYearTest::the_context_menu_offers_both_after_the_tables_own() {
+void FindYearTest::the_context_menu_offers_both_after_the_others() {
     QStringList texts;
     for (const QAction *action : grid(*form_)->actions())
         if (!action->isSeparator()) texts << action->text();
-    QCOMPARE(texts.mid(3, 2), (QStringList{"Перейти к году…", "Найти сумму…"}));
+    QCOMPARE(texts, (QStringList{"Копировать", "Выделить всё", "Сохранить таблицу…", "Сохранить отчёт…", "Печать…",
+                                 "Перейти к году…", "Найти сумму…"}));
     QCOMPARE(grid(*form_)->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
