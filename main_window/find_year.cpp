@@ -44,9 +44,10 @@ void ask(QWidget *table, const QString &title, const QString &caption,
     message->hide();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     auto *layout = new QVBoxLayout(dialog);
-    for (QWidget *part : {static_cast<QWidget *>(label), static_cast<QWidget *>(field), static_cast<QWidget *>(message),
-                          static_cast<QWidget *>(buttons)})
-        layout->addWidget(part);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    layout->addWidget(message);
+    layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [=] {
         TApplication::guard([=] {
@@ -60,7 +61,7 @@ void ask(QWidget *table, const QString &title, const QString &caption,
             }
             message->setText(why_not);
             message->show();
-            // Read out at once, as the field keeps the focus.
+            // Screen readers find it with the field, which keeps the focus.
             field->setAccessibleDescription(why_not);
             field->selectAll();
         });
