@@ -25,6 +25,7 @@
 #include "components/tlineseries.h"
 #include "components/tstringgrid.h"
 #include "main_window/Unit1.h"
+#include "main_window/find_year.h"
 #include "number_text/extended_environment.h"
 #include "projection/year_stepper.h"
 #include "ratio_report.h"
@@ -280,6 +281,28 @@ void draw_window(benchmark::State &state) {
 
 BENCHMARK(draw_window)->Unit(benchmark::kMillisecond);
 
+// «Найти сумму…» on the longest changing run, 1.2 million shrinking years in
+// a table of two billion rows: a sum reached near their end, found, made the
+// current row and drawn, then back to the top; against scroll_to_row's going
+// to the last row of the largest table and back.
+void find_sum_near_the_end(benchmark::State &state) {
+    set_fields({"1E300", "2147481636", "1", "2"});
+    form->Button1Click();
+    auto *table = widget<TStringGrid>("StringGrid1");
+    widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    FindYear &find = FindYear::of(*table);
+    for (auto _ : state) {
+        if (!find.findSum(QStringLiteral("1E-4940")).isEmpty()) state.SkipWithError("no year reaches the sum");
+        table->viewport()->repaint();
+        table->setTopRow(1);
+        table->viewport()->repaint();
+    }
+    state.counters["row"] = static_cast<double>(table->Row());
+}
+
+BENCHMARK(find_sum_near_the_end)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -306,5 +329,7 @@ int main(int argc, char **argv) {
                                       {"save_report/largest_flat", "save_report/default_run", 2.0},
                                       // What a report costs beside what a person waits for on screen.
                                       {"save_report/default_run", "draw_window", bench::no_ceiling},
+                                      // Finding costs no more than scrolling to where it finds.
+                                      {"find_sum_near_the_end", "scroll_to_row/last_of_largest", 2.0},
                                   });
 }

@@ -14,6 +14,7 @@
 #include "components/tapplication.h"
 #include "components/tchart.h"
 #include "components/tlineseries.h"
+#include "main_window/find_year.h"
 #include "main_window/report.h"
 #include "messages/error_report.h"
 #include "number_text/read_integer.h"
@@ -110,6 +111,7 @@ TForm1::TForm1(QWidget *parent)
       separator_(number_text::locale_decimal_separator()) {
     ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
     add_report_actions(this, *ui_);
+    new FindYear(ui_->StringGrid1);
     TApplication::guard([this] { FormCreate(); });
 }
 
@@ -152,6 +154,7 @@ void TForm1::Button1Click() {
     failure_ = run->failure() ? qstring_of(messages::error_report_text(*run->failure())) : QString();
     // Inputs the run cannot take leave the table and the chart as they were.
     if (!run->started()) throw MessageError(*run->failure());
+    FindYear::of(*ui_->StringGrid1).setRun(run, separator_);
 
     // A negative year count leaves fewer rows than the header needs: the grid refuses it here.
     ui_->StringGrid1->setRowCount(run->row_count());

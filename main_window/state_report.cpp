@@ -30,6 +30,10 @@ StateReport::~StateReport() {
     lines += QStringLiteral("StringGrid1.RowCount=%1\n").arg(grid->RowCount());
     for (qint64 row : {qint64{0}, qint64{1}, qint64{2}, grid->RowCount() - 1})
         lines += QStringLiteral("StringGrid1.row%1=%2\t%3\n").arg(row).arg(grid->CellText(0, row), grid->CellText(1, row));
+    lines += QStringLiteral("StringGrid1.current=%1\t%2\t%3\n")
+                 .arg(grid->Row())
+                 .arg(grid->Col())
+                 .arg(grid->CellText(grid->Col(), grid->Row()));
     const auto *chart = window_.findChild<TChart *>("Chart1");
     lines += QStringLiteral("Series1.Count=%1\n").arg(chart->Series()->Count());
     lines += QStringLiteral("Chart1.LogarithmicShown=%1\n").arg(chart->LogarithmicShown());

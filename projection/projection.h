@@ -91,6 +91,10 @@ public:
     std::int32_t computed_years() const { return computed_years_; }
     std::size_t stored_bytes() const { return kept_sums_.stored_bytes(); }
 
+    // Every keep_every-th year's sum is kept: sum_after answers those at once.
+    static constexpr std::int32_t keep_every = 32;
+    const YearlyRates &rates() const { return rates_; }
+
 private:
     std::optional<std::string> failure_;
     bool started_ = false;
@@ -101,7 +105,6 @@ private:
     std::int32_t computed_years_ = 0;
     Extended last_sum_ = 0;  // the sum after computed_years_ years, repeated by every later year
     YearlyRates rates_{};
-    static constexpr std::int32_t keep_every = 32;
     KeptSums kept_sums_;  // kept_sums_[i] is the sum after i * keep_every years
     number_text::DecimalSeparator separator_;
 };

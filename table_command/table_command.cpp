@@ -9,6 +9,7 @@
 
 #include "messages/error_report.h"
 #include "number_text/read_decimal.h"
+#include "projection/first_year_reaching.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
 #include "version/version.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: mirtal-table [--sum TEXT] [--years TEXT] [--rate TEXT] [--inflation TEXT]\n"
-    "                    [--inflation-off] [--points] [--rows A:B] [--format tab|csv]\n"
+    "                    [--inflation-off] [--points] [--rows A:B] [--first-year-reaching SUM]\n"
+    "                    [--format tab|csv]\n"
     "                    [--decimal-separator C] [--help] [--version]\n"
     "\n"
     "Prints the deposit table the window shows: row 0 the header, row 1 the year 2011\n"
@@ -30,6 +32,11 @@ constexpr std::string_view usage =
     "  --points               print the chart's points instead: year and sum as the\n"
     "                         shortest text that reads back to the same double\n"
     "  --rows A:B             print only rows A to B of the table\n"
+    "  --first-year-reaching SUM\n"
+    "                         print the header and the row of the first year whose sum\n"
+    "                         reaches SUM (at or above it where the run grows, at or below\n"
+    "                         it where it shrinks), compared exactly; when none does,\n"
+    "                         nothing, and exit status 1 with the last year on standard error\n"
     "  --format tab|csv       tab (the default): a tab between the cells, a line feed\n"
     "                         after each row, as the window copies them; csv: RFC 4180,\n"
     "                         as the window saves a .csv file, the fields separated by\n"
@@ -46,6 +53,7 @@ struct Options {
     bool points = false;
     std::int64_t first_row = 0;
     std::int64_t last_row = INT64_MAX;
+    std::optional<std::string_view> reaching;  // --first-year-reaching
     std::optional<number_text::DecimalSeparator> separator;
     table_file::Format format = table_file::Format::tab_separated;
 };
@@ -94,12 +102,14 @@ Parsed parse(std::span<const std::string_view> arguments) {
         } else if (argument == "--points") {
             o.points = true;
         } else if (argument == "--sum" || argument == "--years" || argument == "--rate" || argument == "--inflation" ||
-                   argument == "--rows" || argument == "--decimal-separator" || argument == "--format") {
+                   argument == "--rows" || argument == "--decimal-separator" || argument == "--format" ||
+                   argument == "--first-year-reaching") {
             if (!(text = value())) return {o, std::string(argument) + " needs a value"};
             if (argument == "--sum") o.fields.start_sum = *text;
             if (argument == "--years") o.fields.years = *text;
             if (argument == "--rate") o.fields.rate = *text;
             if (argument == "--inflation") o.fields.inflation = *text;
+            if (argument == "--first-year-reaching") o.reaching = *text;
             if (argument == "--rows") {
                 const auto range = parse_rows(*text);
                 if (!range) return {o, "--rows takes A:B, whole numbers with A <= B"};
@@ -121,6 +131,8 @@ Parsed parse(std::span<const std::string_view> arguments) {
         }
     }
     if (o.points && o.last_row != INT64_MAX) return {o, "--rows goes with the table, not with --points"};
+    if (o.reaching && (o.points || o.last_row != INT64_MAX))
+        return {o, "--first-year-reaching prints one row of the table, without --points or --rows"};
     return parsed;
 }
 
@@ -190,14 +202,41 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     // The window's fields only ever hold whole percentages; here they may be anything readable.
     for (auto [name, text] : {std::pair{"--rate", options.fields.rate}, {"--inflation", options.fields.inflation}})
         if (!number_text::read_decimal(text, separator).readable()) return refuse(name, text);
+    // The sum sought is read as the start sum is.
+    std::optional<number_text::Extended> reaching;
+    if (options.reaching) {
+        const auto reading = number_text::read_decimal(*options.reaching, separator);
+        if (!reading.readable()) return refuse("--first-year-reaching", *options.reaching);
+        reaching = reading.value;
+    }
 
-    const auto run = projection::Projection::compute(options.fields, separator,
-                                                     projection::Projection::Access::once_in_order);
+    // Finding a year asks for rows out of order, which the kept sums answer at once.
+    const auto run = projection::Projection::compute(
+        options.fields, separator,
+        reaching ? projection::Projection::Access::any_order : projection::Projection::Access::once_in_order);
     if (!run.started()) return report(err, *run.failure());
     if (const auto refusal = run.table_refusal()) return report(err, *refusal);
 
     table_file::TableWriter writer(options.format, table_file::csv_field_separator(separator.text()),
                                    [&output](std::string_view piece) { return output.write(piece); });
+    if (reaching) {
+        // A table with its header and base rows always has a year to answer with.
+        const projection::YearReached found = *projection::first_year_reaching(run, *reaching);
+        if (!found.reached) {
+            const std::int64_t last_row = found.year + 1;
+            return report(err, "No year reaches " + std::string(*options.reaching) + ": the last, " +
+                                   run.year_text(last_row) + ", ends at " + run.sum_text(last_row).str());
+        }
+        const auto write_row = [&writer](std::string_view year, std::string_view sum) {
+            const std::array<std::string_view, 2> cells{year, sum};
+            writer.write_row(cells);
+            return !writer.failed();
+        };
+        run.for_each_row(0, 0, write_row);
+        run.for_each_row(found.year + 1, found.year + 1, write_row);
+        writer.finish();
+        return output.finish(err);
+    }
     if (options.points) {
         run.for_each_point([&writer](projection::ChartPoint point) {
             char year[12], sum[32];

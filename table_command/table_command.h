@@ -9,12 +9,16 @@
 namespace table_command {
 
 // mirtal-table [--sum TEXT] [--years TEXT] [--rate TEXT] [--inflation TEXT]
-//              [--inflation-off] [--points] [--rows A:B] [--decimal-separator C]
+//              [--inflation-off] [--points] [--rows A:B] [--first-year-reaching SUM]
+//              [--decimal-separator C]
 //
 // Prints the window's table, one row a line with a tab between the cells (or,
 // with --points, the chart's points), streaming: nothing is held per row.
+// With --first-year-reaching, the header and the row of the first year whose
+// sum reaches SUM (projection/first_year_reaching.h).
 // Returns the exit status: 0 done, 1 the run stopped with an error (the rows
-// written before it are printed, the error report's text goes to err),
+// written before it are printed, the error report's text goes to err) or no
+// year reaches the sum sought (no row printed, the last year's on err),
 // 2 bad arguments (usage to err), output_failed when out could not take it all
 // (write_failure's line to err; the run ends at the first failed write).
 // Ex: {"--years", "1", "--rate", "10", "--inflation", "5", "--sum", "100"} ->

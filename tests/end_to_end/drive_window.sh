@@ -169,5 +169,19 @@ check "the report is a PDF of the inputs' and chart's page and the table's pages
   "$(pdfinfo "$work/report.pdf" 2>/dev/null | awk '/^Pages:/ { print ($2 >= 2 ? "yes" : "no") }')"
 check "it holds the inputs" "1" "$(pdftotext "$work/report.pdf" - 2>/dev/null | grep -c '^Сколько лет: 1000$' || true)"
 
+echo "== the first year a sum is reached: Ctrl+F on the table, the sum typed, Enter"
+start
+click 60 230
+xdotool key ctrl+f
+timeout 60 xdotool search --sync --onlyvisible --name '^Найти сумму$' >/dev/null
+sleep 0.3
+xdotool type --delay 50 "1000000"
+xdotool key Return
+sleep 0.5
+status=0; quit || status=$?
+check "exit status after finding" 0 "$status"
+check "the year 2106's sum, the first at or above a million, is the current cell" \
+  "$(printf '96\t1\t1030346,76')" "$(state StringGrid1.current)"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,6 +1,6 @@
 """Reads the running calculator's window as a screen reader does, over the
 accessibility bus (pyatspi), while driving it with real keys and clicks
-(xdotool): the table, and the chart's marked year; compares what it hears
+(xdotool): the table, the year Ctrl+F finds, and the chart's marked year; compares what it hears
 with what mirtal-table prints.
 
 Usage (from read_window_aloud.sh): read_window_aloud.py PID WINDOW MIRTAL_TABLE
@@ -121,6 +121,22 @@ check("the clicked cell reads as printed", rows[row][col], name)
 moved = focused_cells_after(lambda: xdotool("key", "Down", "Right"))
 check("Down, then Right: each cell announced in turn as printed",
       [(rows[row + 1][0], (row + 1) * 2), (rows[row + 1][1], (row + 1) * 2 + 1)], moved)
+
+print("== the first year a sum is reached, found with Ctrl+F")
+
+
+def find_a_million():
+    xdotool("key", "ctrl+f")
+    time.sleep(0.5)
+    xdotool("type", "--delay", "50", "1000000")
+    xdotool("key", "Return")
+
+
+found = focused_cells_after(find_a_million, seconds=3.0)
+reached = printed_rows("--first-year-reaching", "1000000")[1]
+reached_row = rows.index(reached)
+check("the sum found is announced as the current cell, as printed", (reached[1], reached_row * 2 + 1),
+      found[-1] if found else None)
 
 print("== the chart, read from the keyboard")
 click(30, 172)  # the chart's page

@@ -119,8 +119,37 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedRuns, testing::Values(
     FailureCase{{"--years"}, 2, "mirtal-table: --years needs a value"},
     FailureCase{{"--decimal-separator", ",,"}, 2, "mirtal-table: --decimal-separator takes one character"},
     FailureCase{{"--points", "--rows", "1:2"}, 2, "mirtal-table: --rows goes with the table"},
+    FailureCase{{"--first-year-reaching", "1.5"}, 2, "mirtal-table: --first-year-reaching '1.5' is not a decimal number\nusage:"},
+    FailureCase{{"--first-year-reaching", "1", "--points"}, 2, "mirtal-table: --first-year-reaching prints one row"},
+    FailureCase{{"--first-year-reaching", "1", "--rows", "1:2"}, 2, "mirtal-table: --first-year-reaching prints one row"},
+    FailureCase{{"--first-year-reaching", "1E7", "--years", "3"}, 1, "No year reaches 1E7: the last, 2014, ends at 11576,25.\n"},
     FailureCase{{"--colour"}, 2, "mirtal-table: unknown argument '--colour'"}));
 // clang-format on
+
+// The header and the one row of the first year reaching the sum, exactly.
+TEST(TableCommand, PrintsTheFirstYearReachingASum) {
+    const auto reaching = [](std::string_view sum, std::string_view inflation) {
+        return run({"--sum", "100", "--years", "3", "--rate", "10", "--inflation", inflation, "--first-year-reaching", sum});
+    };
+    EXPECT_EQ(reaching("110,25", "5").out, "Год\tСумма\n2013\t110,25\n");
+    EXPECT_EQ(reaching("110,250000000000000007", "5").out, "Год\tСумма\n2014\t115,76\n");
+    EXPECT_EQ(reaching("100", "5").out, "Год\tСумма\n2011\t100,00\n");
+    EXPECT_EQ(reaching("50", "5").out, "Год\tСумма\n2011\t100,00\n");
+    // A shrinking run reaches a sum at or below it.
+    EXPECT_EQ(reaching("90", "15").out, "Год\tСумма\n2014\t85,74\n");
+    EXPECT_EQ(reaching("0", "15").status, 1);
+
+    const Result largest = run({"--sum", "1E300", "--years", "2147481636", "--rate", "1", "--inflation", "2",
+                                "--first-year-reaching", "1", "--format", "csv"});
+    EXPECT_EQ(largest.status, 0);
+    EXPECT_EQ(largest.out.rfind("Год;Сумма\r\n", 0), 0u);
+    EXPECT_EQ(std::count(largest.out.begin(), largest.out.end(), '\n'), 2);
+    const Result never = run({"--sum", "1E300", "--years", "2147481636", "--rate", "1", "--inflation", "2",
+                              "--first-year-reaching", "-1"});
+    EXPECT_EQ(never.status, 1);
+    EXPECT_EQ(never.out, "");
+    EXPECT_EQ(never.err, "No year reaches -1: the last, 2147483647, ends at 0,00.\n");
+}
 
 TEST(TableCommand, ReadsAndWritesWithTheSeparatorItIsGiven) {
     const Result r = run({"--sum", "2.5", "--years", "0", "--decimal-separator", "."});
@@ -131,7 +160,8 @@ TEST(TableCommand, HelpPrintsTheUsage) {
     const Result r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: mirtal-table", 0), 0u);
-    for (const char *option : {"--format tab|csv", "--version", "--points", "--rows A:B", "is refused", "3 the output"})
+    for (const char *option : {"--format tab|csv", "--version", "--points", "--rows A:B", "--first-year-reaching SUM", "is refused",
+                               "3 the output"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,139 @@
+#include "main_window/find_year.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "components/tapplication.h"
+#include "components/tstringgrid.h"
+#include "number_text/read_decimal.h"
+#include "number_text/read_integer.h"
+#include "number_text/two_decimal_text.h"
+#include "projection/first_year_reaching.h"
+#include "projection/projection.h"
+#include "projection/table_layout.h"
+
+namespace {
+
+QString qstring_of(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// One field under its caption, and below it what went wrong. Enter (or OK)
+// hands the text to `act`: the dialog closes when it answers an empty text,
+// else shows its answer and keeps the field for another try.
+void ask(QWidget *table, const QString &title, const QString &caption,
+         const std::function<QString(const QString &)> &act) {
+    auto *dialog = new QDialog(table->window());
+    dialog->setObjectName(QStringLiteral("FindYearDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    auto *label = new QLabel(caption, dialog);
+    auto *field = new QLineEdit(dialog);
+    field->setObjectName(QStringLiteral("Answer"));
+    label->setBuddy(field);
+    field->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    auto *message = new QLabel(dialog);
+    message->setObjectName(QStringLiteral("Message"));
+    message->setWordWrap(true);
+    message->hide();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    layout->addWidget(message);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [=] {
+        TApplication::guard([=] {
+            const QString why_not = act(field->text());
+            if (why_not.isEmpty()) {
+                dialog->accept();
+                // Back on the table, which tells screen readers of its current cell.
+                table->activateWindow();
+                table->setFocus();
+                return;
+            }
+            message->setText(why_not);
+            message->show();
+            // Screen readers find it with the field, which keeps the focus.
+            field->setAccessibleDescription(why_not);
+            field->selectAll();
+        });
+    });
+    dialog->open();
+}
+
+}  // namespace
+
+FindYear::FindYear(TStringGrid *table) : QObject(table), table_(table) {
+    auto *separator = new QAction(table);
+    separator->setSeparator(true);
+    table->addAction(separator);
+    const auto add = [table](const QString &text, QKeySequence key, const std::function<void()> &handler) {
+        auto *action = new QAction(text, table);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(action, &QAction::triggered, table, [handler] { TApplication::guard(handler); });
+        table->addAction(action);
+    };
+    add(QStringLiteral("Перейти к году…"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { askYear(); });
+    add(QStringLiteral("Найти сумму…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { askSum(); });
+}
+
+FindYear &FindYear::of(const TStringGrid &table) {
+    return *table.findChild<FindYear *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void FindYear::setRun(std::shared_ptr<const projection::Projection> run, number_text::DecimalSeparator separator) {
+    run_ = std::move(run);
+    separator_ = separator;
+}
+
+void FindYear::askYear() {
+    ask(table_, QStringLiteral("Перейти к году"), QStringLiteral("&Год:"),
+        [this](const QString &text) { return goToYear(text); });
+}
+
+void FindYear::askSum() {
+    ask(table_, QStringLiteral("Найти сумму"), QStringLiteral("&Сумма на счету:"),
+        [this](const QString &text) { return findSum(text); });
+}
+
+QString FindYear::goToYear(const QString &year_text) {
+    const qint64 last_row = run_ ? std::min<qint64>(run_->written_rows(), table_->RowCount()) - 1 : 0;
+    if (last_row < 1) return QStringLiteral("В таблице нет ни одного года.");
+    const QString first = qstring_of(run_->year_text(1)), last = qstring_of(run_->year_text(last_row));
+    const auto year = number_text::read_integer(year_text.toStdString());
+    if (!year.readable)
+        return QStringLiteral("«%1» — не год. Введите год от %2 до %3.").arg(year_text.trimmed(), first, last);
+    const qint64 row = qint64{year.value} - projection::base_year + 1;
+    if (row < 1 || row > last_row)
+        return QStringLiteral("Года %1 в таблице нет: в ней годы от %2 до %3.").arg(year.value).arg(first, last);
+    goToRow(row, table_->Col());
+    return {};
+}
+
+QString FindYear::findSum(const QString &sum_text) {
+    const auto target = number_text::read_decimal(sum_text.toStdString(), separator_);
+    if (!target.readable()) return QStringLiteral("«%1» — не число.").arg(sum_text.trimmed());
+    const auto found = run_ ? projection::first_year_reaching(*run_, target.value) : std::nullopt;
+    if (!found || found->year + 1 >= table_->RowCount()) return QStringLiteral("В таблице нет ни одного года.");
+    const qint64 row = found->year + 1;
+    if (!found->reached)
+        return QStringLiteral("Ни в одном году сумма не достигает %1: в последнем, %2, на счету %3.")
+            .arg(sum_text.trimmed(), qstring_of(run_->year_text(row)), qstring_of(run_->sum_text(row).view()));
+    goToRow(row, 1);
+    return {};
+}
+
+void FindYear::goToRow(qint64 row, int col) {
+    table_->setCol(col);
+    table_->setRow(row);
+    table_->setSelection({0, row, table_->ColCount() - 1, row});
+}
