@@ -188,8 +188,8 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
 
     if (!painter.begin(&device)) return false;
     const QLocale russian(QLocale::Russian);
-    const auto done = static_cast<qint64>(order.size());
-    for (qint64 i = 0; i < done; ++i) {
+    const auto total = static_cast<qint64>(order.size());
+    for (qint64 i = 0; i < total; ++i) {
         if (i > 0 && !device.newPage()) return false;
         const qint64 number = order[static_cast<std::size_t>(i)];
         if (number == 1) {
@@ -206,7 +206,7 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
             draw_table_page(painter, page, measures, run, table.pages[index], note);
         }
         page.number(number, page_count);
-        if (page_done && !page_done(i + 1, done)) return false;
+        if (page_done && !page_done(i + 1, total)) return false;
     }
     return painter.end();
 }
