@@ -118,7 +118,7 @@ void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const S
     top = page.text(top, QStringLiteral("Процент в год: %1 %").arg(inputs.rate));
     top = page.text(top, QStringLiteral("Инфляция: %1 %").arg(inputs.inflation));
     top = page.text(top, QStringLiteral("С учетом инфляции: %1").arg(yes_no(inputs.inflation_on)));
-    if (!run.stop().isEmpty()) top = page.text(top, run.stop_line());
+    if (const QString stop = run.stop_line(); !stop.isEmpty()) top = page.text(top, stop);
     if (!run.table_refusal().isEmpty())
         top = page.text(top, QStringLiteral("Таблица не построена: %1").arg(run.table_refusal()));
     top += page.line();

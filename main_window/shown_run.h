@@ -39,11 +39,8 @@ public:
     const Fields &fields() const { return fields_; }
     number_text::DecimalSeparator separator() const { return separator_; }
     QString separator_text() const;
-    const projection::Projection &run() const { return *run_; }
-    // The error report of the stop, as the window showed it; empty when the run finished.
-    // Ex: "Floating point overflow."
-    const QString &stop() const { return stop_; }
-    // The stop as the report and the chart's description say it; empty when the run finished.
+    // The stop as the report and the chart's description say it, its error
+    // report as the window showed it; empty when the run finished.
     // Ex: "Расчёт остановлен: Floating point overflow."
     QString stop_line() const;
 
@@ -68,6 +65,6 @@ private:
     Fields fields_;
     number_text::DecimalSeparator separator_;
     std::shared_ptr<const projection::Projection> run_;
-    QString stop_;
+    QString stop_;  // the error report of the stop
     QString table_refusal_;
 };
