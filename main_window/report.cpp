@@ -135,8 +135,8 @@ void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const S
 }
 
 // A table page: its note, then its column pairs, each under the header.
-void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const ShownRun &run,
-                     const TablePage &rows, const QString &note) {
+void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const ShownRun &run, const TablePage &rows,
+                     const QString &note) {
     qreal top = page.text(0, note);
     const QColor header_colour(0xF0, 0xF0, 0xF0);
     for (std::size_t pair = 0; pair < rows.columns.size(); ++pair) {
@@ -198,8 +198,9 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
             const std::size_t index = static_cast<std::size_t>(number) - 2;
             QString note;
             if (table.pages[index].after_gap)
-                note = QStringLiteral("… пропущено строк: %1. Всю таблицу сохраняет в файл «Сохранить таблицу…» (Ctrl+S).")
-                           .arg(russian.toString(table.left_out));
+                note =
+                    QStringLiteral("… пропущено строк: %1. Всю таблицу сохраняет в файл «Сохранить таблицу…» (Ctrl+S).")
+                        .arg(russian.toString(table.left_out));
             else if (index == 0 && table.chosen_only)
                 note = QStringLiteral("Выделенные строки таблицы: %1 из %2.")
                            .arg(russian.toString(table.meant.count()), russian.toString(run.table_rows() - 1));
