@@ -14,6 +14,7 @@
 #include "components/tapplication.h"
 #include "components/tchart.h"
 #include "components/tlineseries.h"
+#include "components/tstringgrid.h"
 #include "main_window/find_year.h"
 #include "main_window/report.h"
 #include "messages/error_report.h"
@@ -51,22 +52,6 @@ TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
     return ui.Chart1->Series();
 }
 
-// The run in words, for screen readers: its first and last row as the table
-// writes them, and the report of what stopped it, if anything did.
-// Ex: "2011–3011: сумма на счету от 10000,00 до 1,54631892073193E25"
-QString run_summary(const projection::Projection &run, const QString &failure) {
-    QString summary;
-    if (const std::int64_t last = run.written_rows() - 1; last >= 1)
-        summary = QStringLiteral("%1–%2: сумма на счету от %3 до %4")
-                      .arg(qstring_of(run.year_text(1)), qstring_of(run.year_text(last)),
-                           qstring_of(run.sum_text(1).view()), qstring_of(run.sum_text(last).view()));
-    if (!failure.isEmpty()) {
-        if (!summary.isEmpty()) summary += QStringLiteral(". ");
-        summary += QStringLiteral("Расчёт остановлен: ") + failure;
-    }
-    return summary;
-}
-
 // The report's actions, in the context menus of the table and the chart after
 // their own; printing also by Ctrl+P wherever the focus is in the window.
 void add_report_actions(TForm1 *form, Ui::TForm1 &ui) {
@@ -98,9 +83,11 @@ void lay_out_chart_page(Ui::TForm1 &ui) {
     ui.TabSheet1->render(&dot, {}, QRegion(0, 0, 1, 1));
 }
 
-report::Inputs report_inputs(const Ui::TForm1 &ui, const QString &failure) {
-    return {ui.Edit1->Text(), ui.Edit2->Text(), ui.Edit3->Text(), ui.Edit4->Text(), ui.CheckBox1->Checked(), failure};
+ShownRun::Fields fields_of(const Ui::TForm1 &ui) {
+    return {ui.Edit1->Text(), ui.Edit2->Text(), ui.Edit3->Text(), ui.Edit4->Text(), ui.CheckBox1->Checked()};
 }
+
+report::Sources report_sources(const Ui::TForm1 &ui) { return {*ui.Chart1, *ui.StringGrid1, fields_of(ui)}; }
 
 }  // namespace
 
@@ -109,7 +96,6 @@ TForm1::TForm1(QWidget *parent)
       ui_(std::make_unique<Ui::TForm1>()),
       Series1(set_up_components(*ui_, this)),
       separator_(number_text::locale_decimal_separator()) {
-    ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
     add_report_actions(this, *ui_);
     new FindYear(ui_->StringGrid1);
     TApplication::guard([this] { FormCreate(); });
@@ -138,12 +124,13 @@ void TForm1::Edit4Change() { correct_percent(ui_->Edit4, "8"); }
 void TForm1::Button2Click() { close(); }
 
 void TForm1::Button1Click() {
-    const std::string sum = ui_->Edit1->Text().toStdString(), years = ui_->Edit2->Text().toStdString(),
-                      rate = ui_->Edit3->Text().toStdString(), inflation = ui_->Edit4->Text().toStdString();
+    const ShownRun::Fields fields = fields_of(*ui_);
+    const std::string sum = fields.sum.toStdString(), years = fields.years.toStdString(),
+                      rate = fields.rate.toStdString(), inflation = fields.inflation.toStdString();
     // The chart takes its points as the run computes them, emptied before the first.
     bool charted = false;
     const auto run = std::make_shared<const projection::Projection>(projection::Projection::compute(
-        {sum, years, rate, inflation, ui_->CheckBox1->Checked()}, separator_, projection::Projection::Access::any_order,
+        {sum, years, rate, inflation, fields.inflation_on}, separator_, projection::Projection::Access::any_order,
         [this, &charted](std::span<const projection::ChartPoint> points) {
             if (!charted) Series1->Clear();
             charted = true;
@@ -151,29 +138,31 @@ void TForm1::Button1Click() {
             for (const projection::ChartPoint &point : points) stretch.append({point.x, point.y});
             Series1->AddPoints(stretch);
         }));
-    failure_ = run->failure() ? qstring_of(messages::error_report_text(*run->failure())) : QString();
-    // Inputs the run cannot take leave the table and the chart as they were.
+    // Inputs the run cannot take leave the table, the chart and the run on screen as they were.
     if (!run->started()) throw MessageError(*run->failure());
     FindYear::of(*ui_->StringGrid1).setRun(run, separator_);
 
-    // A negative year count leaves fewer rows than the header needs: the grid refuses it here.
+    // A negative year count leaves fewer rows than the header needs: the grid
+    // refuses it here, and the table no longer shows the run the chart still does.
     ui_->StringGrid1->setRowCount(run->row_count());
-    ui_->StringGrid1->setFixedRows(1);
-    ui_->StringGrid1->setCellText(0, 0, qstring_of(run->year_text(0)));
-    ui_->StringGrid1->setCellText(1, 0, qstring_of(run->sum_text(0).view()));
-    ui_->StringGrid1->setCellText(0, 1, qstring_of(run->year_text(1)));
-    ui_->StringGrid1->setCellText(1, 1, qstring_of(run->sum_text(1).view()));
+    try {
+        ui_->StringGrid1->setFixedRows(1);
+    } catch (const EInvalidGridOperation &refusal) {
+        shown_ = shown_.with_table_refused(QString::fromStdString(messages::error_report_text(refusal.what())));
+        throw;
+    }
+    shown_ = ShownRun(fields, separator_, run);
+    ui_->StringGrid1->setCellText(0, 0, shown_.cell_text(0, 0));
+    ui_->StringGrid1->setCellText(1, 0, shown_.cell_text(1, 0));
+    ui_->StringGrid1->setCellText(0, 1, shown_.cell_text(0, 1));
+    ui_->StringGrid1->setCellText(1, 1, shown_.cell_text(1, 1));
     // A run without points, or with the lone point of a completed run, leaves the chart empty.
     if (run->point_count() == 0) Series1->Clear();
-    // The chart's labels and tooltips write numbers as the table does; a point
-    // is year k after the base year, row k + 1.
-    ui_->Chart1->setDecimalSeparator(qstring_of(separator_.text()));
-    ui_->Chart1->setPointText([run](qsizetype index) {
-        const std::int64_t row = index + 2;
-        return QStringLiteral("%1: %2\n%3: %4")
-            .arg(qstring_of(run->year_text(0)), qstring_of(run->year_text(row)), qstring_of(run->sum_text(0).view()),
-                 qstring_of(run->sum_text(row).view()));
-    });
+    // The chart's labels and tooltips, and a saved table's fields, are
+    // separated as the table writes numbers.
+    ui_->Chart1->setDecimalSeparator(shown_.separator_text());
+    ui_->Chart1->setPointText([shown = shown_](qsizetype index) { return shown.point_text(index); });
+    ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(shown_.separator().text()));
 
     // The years' rows are written as they come into view; after a stop, the
     // rows past it stay empty.
@@ -186,7 +175,7 @@ void TForm1::Button1Click() {
                 writer.write_row(cells);
             });
         });
-    ui_->Chart1->setAccessibleDescription(run_summary(*run, failure_));
+    ui_->Chart1->setAccessibleDescription(shown_.summary());
     if (run->failure()) throw MessageError(*run->failure());
 }
 
@@ -198,18 +187,16 @@ void TForm1::ReportSaveClick() {
 
 bool TForm1::SaveReport(const QString &path) {
     lay_out_chart_page(*ui_);
-    return report::save_pdf(this, path, report_inputs(*ui_, failure_), {*ui_->Chart1, *ui_->StringGrid1});
+    return report::save_pdf(this, path, shown_, report_sources(*ui_));
 }
 
 void TForm1::ReportPrintClick() {
     lay_out_chart_page(*ui_);
-    report::print(this, report_inputs(*ui_, failure_), {*ui_->Chart1, *ui_->StringGrid1});
+    report::print(this, shown_, report_sources(*ui_));
 }
 
 void TForm1::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LocaleChange) {
-        separator_ = number_text::locale_decimal_separator();
-        ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(separator_.text()));
-    }
+    // The table on screen keeps the separator its run wrote it with until the next run.
+    if (event->type() == QEvent::LocaleChange) separator_ = number_text::locale_decimal_separator();
     QWidget::changeEvent(event);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "main_window/shown_run.h"
 #include "number_text/decimal_separator.h"
 
 class TLineSeries;
@@ -42,12 +43,13 @@ public slots:
     void Edit4Change();
     // Closes the window, which ends the program.
     void Button2Click();
-    // The projection run: fills the table and the chart from the four fields and the switch.
+    // The projection run: fills the table and the chart from the four fields
+    // and the switch, and makes it the run on screen.
     void Button1Click();
     // Runs the projection once with the described inputs.
     void FormCreate();
     // «Сохранить отчёт…» in the table's and the chart's context menus: asks for
-    // a PDF file's name, then saves the report of the run to it.
+    // a PDF file's name, then saves the report of the run on screen to it.
     void ReportSaveClick();
     // «Печать…» there and Ctrl+P anywhere in the window: the report in the print preview.
     void ReportPrintClick();
@@ -60,7 +62,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The locale's, for the keys typed and the next run.
     number_text::DecimalSeparator separator_;
-    // The last run's stop as its error report says it, for the report; empty when it finished.
-    QString failure_;
+    // What the table, the chart, its description and the report show.
+    ShownRun shown_;
 };

@@ -101,20 +101,26 @@ TableMeasures measure_table(const Page &page) {
     return m;
 }
 
-// The first page: title, date, the inputs, the stop, then the chart in the rest.
-void draw_first_page(QPainter &painter, Page &page, const Inputs &inputs, TChart &chart) {
+// The first page: title, date, the run's inputs, its stop, then the chart in the rest.
+void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const ShownRun::Fields &fields_now,
+                     TChart &chart) {
     painter.setFont(font_of(title_points, true));
     const qreal title_height = QFontMetricsF(painter.font(), painter.device()).lineSpacing();
     painter.drawText(QRectF(0, 0, page.width(), title_height), Qt::AlignLeft | Qt::AlignVCenter, title_text);
     qreal top = title_height;
     top = page.text(top, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     top += page.line();
+    const ShownRun::Fields &inputs = run.fields();
+    if (fields_now != inputs)
+        top = page.text(top, QStringLiteral("Поля изменены после расчёта; отчёт показывает последний расчёт"));
     top = page.text(top, QStringLiteral("Начальная сумма: %1").arg(inputs.sum));
     top = page.text(top, QStringLiteral("Сколько лет: %1").arg(inputs.years));
     top = page.text(top, QStringLiteral("Процент в год: %1 %").arg(inputs.rate));
     top = page.text(top, QStringLiteral("Инфляция: %1 %").arg(inputs.inflation));
     top = page.text(top, QStringLiteral("С учетом инфляции: %1").arg(yes_no(inputs.inflation_on)));
-    if (!inputs.failure.isEmpty()) top = page.text(top, QStringLiteral("Расчёт остановлен: %1").arg(inputs.failure));
+    if (const QString stop = run.stop_line(); !stop.isEmpty()) top = page.text(top, stop);
+    if (!run.table_refusal().isEmpty())
+        top = page.text(top, QStringLiteral("Таблица не построена: %1").arg(run.table_refusal()));
     top += page.line();
 
     // The chart at its size on screen (the window lays out its page when
@@ -129,19 +135,19 @@ void draw_first_page(QPainter &painter, Page &page, const Inputs &inputs, TChart
 }
 
 // A table page: its note, then its column pairs, each under the header.
-void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const TStringGrid &grid,
-                     const TablePage &rows, const QString &note) {
+void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const ShownRun &run, const TablePage &rows,
+                     const QString &note) {
     qreal top = page.text(0, note);
     const QColor header_colour(0xF0, 0xF0, 0xF0);
     for (std::size_t pair = 0; pair < rows.columns.size(); ++pair) {
         const qreal left = static_cast<qreal>(pair) * (m.pair_width + page.gap());
         painter.fillRect(QRectF(left, top, m.pair_width, page.line()), header_colour);
-        page.text(top, grid.CellText(0, 0), left, Qt::AlignLeft, m.year_width);
-        page.text(top, grid.CellText(1, 0), left + m.year_width, Qt::AlignLeft, m.sum_width);
+        page.text(top, run.cell_text(0, 0), left, Qt::AlignLeft, m.year_width);
+        page.text(top, run.cell_text(1, 0), left + m.year_width, Qt::AlignLeft, m.sum_width);
         qreal row_top = top + page.line();
         for (qint64 row = rows.columns[pair].first; row <= rows.columns[pair].last; ++row) {
-            page.text(row_top, grid.CellText(0, row), left, Qt::AlignLeft, m.year_width);
-            row_top = page.text(row_top, grid.CellText(1, row), left + m.year_width, Qt::AlignLeft, m.sum_width);
+            page.text(row_top, run.cell_text(0, row), left, Qt::AlignLeft, m.year_width);
+            row_top = page.text(row_top, run.cell_text(1, row), left + m.year_width, Qt::AlignLeft, m.sum_width);
         }
     }
 }
@@ -154,40 +160,59 @@ std::optional<RowRange> chosen_rows(const TStringGrid &grid) {
     return RowRange{selection.Top, selection.Bottom};
 }
 
-bool draw(QPagedPaintDevice &device, const Inputs &inputs, Sources sources,
+Paper Paper::of(const QPrinter &printer) {
+    return {printer.pageRanges(), printer.supportsMultipleCopies() ? 1 : printer.copyCount(), printer.collateCopies()};
+}
+
+std::vector<qint64> Paper::order(qint64 page_count) const {
+    std::vector<qint64> pages;
+    for (qint64 page = 1; page <= page_count; ++page)
+        if (chosen.isEmpty() || chosen.contains(static_cast<int>(page))) pages.push_back(page);
+    const int each = std::max(copies, 1);
+    std::vector<qint64> order;
+    for (int set = 0; set < (collated ? each : 1); ++set)
+        for (const qint64 page : pages) order.insert(order.end(), collated ? 1 : each, page);
+    return order;
+}
+
+bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources, const Paper &paper,
           const std::function<bool(qint64 done, qint64 pages)> &page_done) {
     QPainter painter;
-    if (!painter.begin(&device)) return false;
     Page page(device, painter);
     const TableMeasures measures = measure_table(page);
-    // A grid that refused its header holds no run's table.
-    const TableLayout table = sources.grid.FixedRows() == 1
-                                  ? lay_out_table(sources.grid.RowCount(), chosen_rows(sources.grid), measures.size)
-                                  : TableLayout{};
-    const std::vector<TablePage> &pages = table.pages;
-    const auto page_count = static_cast<qint64>(1 + pages.size());
+    const TableLayout table = lay_out_table(run.table_rows(), chosen_rows(sources.grid), measures.size);
+    const auto page_count = static_cast<qint64>(1 + table.pages.size());
+    const std::vector<qint64> order = paper.order(page_count);
+    // Chosen pages past the report's end: nothing goes to paper.
+    if (order.empty()) return true;
 
-    draw_first_page(painter, page, inputs, sources.chart);
-    page.number(1, page_count);
-    if (page_done && !page_done(1, page_count)) return false;
+    if (!painter.begin(&device)) return false;
     const QLocale russian(QLocale::Russian);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (!device.newPage()) return false;
-        QString note;
-        if (pages[i].after_gap)
-            note = QStringLiteral("… пропущено строк: %1. Всю таблицу сохраняет в файл «Сохранить таблицу…» (Ctrl+S).")
-                       .arg(russian.toString(table.left_out));
-        else if (i == 0 && table.chosen_only)
-            note = QStringLiteral("Выделенные строки таблицы: %1 из %2.")
-                       .arg(russian.toString(table.meant.count()), russian.toString(sources.grid.RowCount() - 1));
-        draw_table_page(painter, page, measures, sources.grid, pages[i], note);
-        page.number(static_cast<qint64>(i) + 2, page_count);
-        if (page_done && !page_done(static_cast<qint64>(i) + 2, page_count)) return false;
+    const auto total = static_cast<qint64>(order.size());
+    for (qint64 i = 0; i < total; ++i) {
+        if (i > 0 && !device.newPage()) return false;
+        const qint64 number = order[static_cast<std::size_t>(i)];
+        if (number == 1) {
+            draw_first_page(painter, page, run, sources.fields, sources.chart);
+        } else {
+            const std::size_t index = static_cast<std::size_t>(number) - 2;
+            QString note;
+            if (table.pages[index].after_gap)
+                note =
+                    QStringLiteral("… пропущено строк: %1. Всю таблицу сохраняет в файл «Сохранить таблицу…» (Ctrl+S).")
+                        .arg(russian.toString(table.left_out));
+            else if (index == 0 && table.chosen_only)
+                note = QStringLiteral("Выделенные строки таблицы: %1 из %2.")
+                           .arg(russian.toString(table.meant.count()), russian.toString(run.table_rows() - 1));
+            draw_table_page(painter, page, measures, run, table.pages[index], note);
+        }
+        page.number(number, page_count);
+        if (page_done && !page_done(i + 1, total)) return false;
     }
     return painter.end();
 }
 
-bool save_pdf(QWidget *parent, const QString &path, const Inputs &inputs, Sources sources) {
+bool save_pdf(QWidget *parent, const QString &path, const ShownRun &run, const Sources &sources) {
     const SaveWords words{QStringLiteral("Сохранение отчёта…"),
                           QStringLiteral("Не удалось сохранить отчёт в «%1»: %2")};
     return save_file(parent, path, words, [&](QIODevice &file, const SaveProgress &progress) {
@@ -198,7 +223,7 @@ bool save_pdf(QWidget *parent, const QString &path, const Inputs &inputs, Source
         pdf.setPageOrientation(QPageLayout::Portrait);
         pdf.setPageMargins(page_margins_mm, QPageLayout::Millimeter);
         bool cancelled = false;
-        const bool drawn = draw(pdf, inputs, sources, [&](qint64 done, qint64 pages) {
+        const bool drawn = draw(pdf, run, sources, {}, [&](qint64 done, qint64 pages) {
             cancelled = !progress(done, pages);
             return !cancelled;
         });
@@ -207,7 +232,7 @@ bool save_pdf(QWidget *parent, const QString &path, const Inputs &inputs, Source
     });
 }
 
-void print(QWidget *parent, const Inputs &inputs, Sources sources) {
+void print(QWidget *parent, const ShownRun &run, const Sources &sources) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -217,7 +242,7 @@ void print(QWidget *parent, const Inputs &inputs, Sources sources) {
     preview.setWindowTitle(QStringLiteral("Печать отчёта"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
         TApplication::guard([&] {
-            if (!draw(*device, inputs, sources)) throw MessageError("Не удалось напечатать отчёт.");
+            if (!draw(*device, run, sources, Paper::of(*device))) throw MessageError("Не удалось напечатать отчёт.");
         });
     });
     preview.exec();

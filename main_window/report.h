@@ -1,37 +1,51 @@
 #pragma once
 
+#include <QPageRanges>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "main_window/report_layout.h"
+#include "main_window/shown_run.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 class QWidget;
 class TChart;
 class TStringGrid;
 
-// The report a person keeps of a run, printed or saved as PDF: the title and
-// the date, the inputs as the fields hold them, the chart as drawn on screen
-// (its lines as vector lines, its axes, scale and zoom) and the table, its
-// header atop every column pair, every cell's text as the grid draws it.
+// The report a person keeps of the run on screen, printed or saved as PDF:
+// the title and the date, the run's inputs (and a line saying so when the
+// fields no longer hold them), the message that stopped it, the chart as drawn
+// on screen (its lines as vector lines, its axes, scale and zoom) and the
+// table, its header atop every column pair, every cell's text as the grid
+// draws it.
 namespace report {
 
-// What the report says of the run besides its chart and table.
-struct Inputs {
-    QString sum;
-    QString years;
-    QString rate;
-    QString inflation;
-    bool inflation_on = true;
-    // The error report's text when the run stopped with one; empty otherwise.
-    QString failure;
-};
-
-// The chart and the table as the window holds them.
+// The window as the report finds it besides the run: the chart (its scale and
+// zoom), the grid (its selection) and the fields as they are now.
 struct Sources {
     TChart &chart;
     const TStringGrid &grid;
+    ShownRun::Fields fields;
+};
+
+// Which pages go to paper, as a print dialog leaves them: the ones chosen
+// (every page when none), and the copies the program draws itself, collated
+// (the whole report, then again) or not (each page's copies together).
+struct Paper {
+    QPageRanges chosen;
+    int copies = 1;
+    bool collated = true;
+
+    // What the printer asks for; copies it makes itself are not drawn again.
+    static Paper of(const QPrinter &printer);
+    // The report's pages, numbered from 1, in the order they are drawn.
+    // Ex: 9 pages, pages 2-3 chosen, 2 copies: collated -> 2 3 2 3; not -> 2 2 3 3
+    //     9 pages, pages 8-12 chosen -> 8 9;  pages 10-12 chosen -> none
+    std::vector<qint64> order(qint64 page_count) const;
 };
 
 // Rows the report prints of a table too long to print whole: the selection,
@@ -39,19 +53,19 @@ struct Sources {
 std::optional<RowRange> chosen_rows(const TStringGrid &grid);
 
 // Draws the report on the device's pages, the first one holding the inputs and
-// the chart, the next ones the table. `page_done(done, pages)` is told of each
-// page drawn and stops the drawing when it gives false. False when stopped or
-// when the device failed.
-bool draw(QPagedPaintDevice &device, const Inputs &inputs, Sources sources,
+// the chart, the next ones the table; those `paper` asks for, in its order.
+// `page_done(done, pages)` is told of each page drawn and stops the drawing
+// when it gives false. False when stopped or when the device failed.
+bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources, const Paper &paper = {},
           const std::function<bool(qint64 done, qint64 pages)> &page_done = {});
 
 // Writes the report to `path` as A4 pages of PDF, all or nothing as save_file
 // does: a failure leaves a file already there as it was and is thrown as
 // MessageError. False when the person cancelled.
-bool save_pdf(QWidget *parent, const QString &path, const Inputs &inputs, Sources sources);
+bool save_pdf(QWidget *parent, const QString &path, const ShownRun &run, const Sources &sources);
 
 // Shows the report in Qt's print preview, A4 upright until the person picks
-// another page, with its print dialog a button away.
-void print(QWidget *parent, const Inputs &inputs, Sources sources);
+// another page, with its print dialog a button away; printed as that dialog asks.
+void print(QWidget *parent, const ShownRun &run, const Sources &sources);
 
 }  // namespace report

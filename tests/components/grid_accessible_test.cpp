@@ -152,6 +152,9 @@ void GridAccessibleTest::cells_read_as_the_grid_draws_them_with_their_headers_da
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QStringList>("words");
     // The window fixes no column: the year names its row all the same.
+    // The first row under the header holds data like every other.
+    QTest::newRow("the first year") << 0 << 1 << 0 << QAccessible::Cell << QStringList{"2011", "2011", "Год"};
+    QTest::newRow("the first year's sum") << 0 << 1 << 1 << QAccessible::Cell << QStringList{"1,00", "2011", "Сумма"};
     QTest::newRow("a sum") << 0 << 2 << 1 << QAccessible::Cell << QStringList{"2,00", "2012", "Сумма"};
     QTest::newRow("a year") << 0 << 2 << 0 << QAccessible::Cell << QStringList{"2012", "2012", "Год"};
     QTest::newRow("the last sum") << 0 << last_row << 1 << QAccessible::Cell
@@ -173,6 +176,8 @@ void GridAccessibleTest::cells_read_as_the_grid_draws_them_with_their_headers() 
     QAccessibleInterface *cell = cells_->cellAt(row, col);
     QVERIFY(cell);
     QCOMPARE(cell->role(), role);
+    // A reader moves the focus through the data cells, never into a header.
+    QCOMPARE(cell->state().focusable, role == QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), grid_->CellText(col, row));
     QCOMPARE(spoken(cell), words);
     QCOMPARE(cell->tableCellInterface()->table(), table_);

@@ -1,6 +1,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -70,10 +72,13 @@ private slots:
     void dragging_and_shift_click_select_a_range_of_whole_cells();
     void ctrl_a_and_ctrl_c_copy_every_row_header_included_as_tab_separated_lines();
     void the_selection_survives_scrolling_and_a_new_table_clears_it();
+    void a_table_shrunk_below_the_selection_keeps_its_anchor_inside();
     void whole_rows_in_bulk_read_as_cell_by_cell_written_texts_included();
     void selecting_all_of_the_largest_table_computes_no_row_and_its_copy_is_refused();
     void saving_writes_every_row_in_the_format_the_name_asks_for_data();
     void saving_writes_every_row_in_the_format_the_name_asks_for();
+    void the_save_dialog_adds_the_chosen_formats_suffix_to_a_name_without_one_data();
+    void the_save_dialog_adds_the_chosen_formats_suffix_to_a_name_without_one();
     void a_cancelled_save_leaves_the_old_file_and_nothing_else();
     void a_save_into_a_read_only_folder_is_reported_and_leaves_nothing();
     void a_save_onto_a_full_disk_is_reported_and_keeps_the_earlier_file_data();
@@ -160,6 +165,20 @@ void GridSelectionTest::the_selection_survives_scrolling_and_a_new_table_clears_
     QCOMPARE(grid_->Selection(), (Rect{0, 4, 0, 4}));
 }
 
+void GridSelectionTest::a_table_shrunk_below_the_selection_keeps_its_anchor_inside() {
+    grid_->setRow(40);
+    QTest::keyClick(grid_, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(grid_->Selection(), (Rect{0, 39, 0, 40}));
+
+    // Rows 20 and on go, the anchor's among them: the selection is kept inside
+    // the table, and a move with Shift runs from the anchor's place there.
+    grid_->setRowCount(20);
+    QCOMPARE(grid_->Selection(), (Rect{0, 19, 0, 19}));
+    QTest::keyClick(grid_, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(grid_->Selection(), (Rect{0, 18, 0, 19}));
+    QCOMPARE(grid_->SelectedText(), "2028\n2029\n");
+}
+
 void GridSelectionTest::whole_rows_in_bulk_read_as_cell_by_cell_written_texts_included() {
     QStringList copies;
     for (const bool bulk : {false, true}) {
@@ -223,6 +242,44 @@ void GridSelectionTest::saving_writes_every_row_in_the_format_the_name_asks_for(
     QVERIFY(grid_->SaveToFile(path));
     QCOMPARE(saved(path), expected);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void GridSelectionTest::the_save_dialog_adds_the_chosen_formats_suffix_to_a_name_without_one_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("first_line");
+    const QString csv = QStringLiteral("CSV (*.csv)");
+    const QString tsv = QStringLiteral("Текст с табуляцией (*.tsv *.txt)");
+    QTest::newRow("CSV, a bare name") << csv << "таблица" << "таблица.csv" << "Год;Сумма\r";
+    QTest::newRow("CSV, the name ending in it") << csv << "таблица.csv" << "таблица.csv" << "Год;Сумма\r";
+    QTest::newRow("tab-separated, a bare name") << tsv << "данные" << "данные.tsv" << "Год\tСумма";
+    QTest::newRow("tab-separated, another suffix of its own") << tsv << "данные.txt" << "данные.txt" << "Год\tСумма";
+    // A name's own suffix decides, whatever format is chosen.
+    QTest::newRow("CSV chosen, a tab-separated name") << csv << "данные.tsv" << "данные.tsv" << "Год\tСумма";
+}
+
+void GridSelectionTest::the_save_dialog_adds_the_chosen_formats_suffix_to_a_name_without_one() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, first_line);
+    fill(*grid_, 3);
+    QTemporaryDir folder;
+    // The dialog as a person fills it: the format chosen, the name pasted, Enter.
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectNameFilter(format);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(folder.filePath(typed));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::keyClick(grid_, Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{kept});
+    QCOMPARE(saved(folder.filePath(kept)).section(QLatin1Char('\n'), 0, 0), first_line);
 }
 
 void GridSelectionTest::a_cancelled_save_leaves_the_old_file_and_nothing_else() {

@@ -43,6 +43,7 @@ private slots:
     void the_decimal_key_in_a_percent_field_restores_its_fallback_data();
     void the_decimal_key_in_a_percent_field_restores_its_fallback();
     void a_locale_change_while_running_switches_the_key_with_the_separator();
+    void a_locale_that_is_not_installed_falls_back_to_the_full_stop();
 
 private:
     void typeSum(const QString &keys);
@@ -130,12 +131,33 @@ void DecimalKeyTest::a_locale_change_while_running_switches_the_key_with_the_sep
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(form_.get(), &change);
     QCOMPARE(comma(), !was_comma);
+    // The table on screen keeps its run's numbers, and so a saved table's
+    // fields keep clear of its separator, until the next run.
+    QCOMPARE(grid(*form_)->csvSeparator(), was_comma ? ';' : ',');
 
     typeSum(QStringLiteral("100,5"));
     QTest::mouseClick(widget<TButton>(*form_, "Button1"), Qt::LeftButton);
     qputenv("LC_ALL", before);
     QCOMPARE(edit(*form_, "Edit1")->Text(), was_comma ? "100.5" : "100,5");
     QCOMPARE(base_sum(*form_), was_comma ? "100.50" : "100,50");
+    QCOMPARE(grid(*form_)->csvSeparator(), was_comma ? ',' : ';');
+}
+
+void DecimalKeyTest::a_locale_that_is_not_installed_falls_back_to_the_full_stop() {
+    // A comma locale's name, which no system has installed.
+    const char *missing = "ru_ZZ.UTF-8";
+    const locale_t found = newlocale(LC_ALL_MASK, missing, locale_t{});
+    if (found != locale_t{}) freelocale(found);
+    QVERIFY2(found == locale_t{}, missing);
+    const QByteArray before = qgetenv("LC_ALL");
+    qputenv("LC_ALL", missing);
+    form_ = std::make_unique<TForm1>();
+    qputenv("LC_ALL", before);
+
+    QCOMPARE(base_sum(*form_), "10000.00");
+    QCOMPARE(grid(*form_)->csvSeparator(), ',');
+    typeSum(QStringLiteral("100,5"));
+    QCOMPARE(edit(*form_, "Edit1")->Text(), "100.5");
 }
 
 COMPONENT_TEST_MAIN(DecimalKeyTest)

@@ -32,13 +32,18 @@ struct RunFields {
     bool inflation_on = true;
 };
 
-// Fills the fields as a paste would and clicks «Расчет».
-inline void run(const TForm1 &form, const RunFields &fields) {
+// Fills the fields as a paste would.
+inline void fill(const TForm1 &form, const RunFields &fields) {
     edit(form, "Edit1")->setText(fields.sum);
     edit(form, "Edit2")->setText(fields.years);
     edit(form, "Edit3")->setText(fields.rate);
     edit(form, "Edit4")->setText(fields.inflation);
     widget<TCheckBox>(form, "CheckBox1")->setChecked(fields.inflation_on);
+}
+
+// Fills the fields and clicks «Расчет».
+inline void run(const TForm1 &form, const RunFields &fields) {
+    fill(form, fields);
     QTest::mouseClick(widget<TButton>(form, "Button1"), Qt::LeftButton);
 }
 

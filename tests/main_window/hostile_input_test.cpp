@@ -57,14 +57,6 @@ QStringList doubling_from_100(int years) {
 
 TEdit *field_named(const TForm1 &form, const QString &name) { return edit(form, name.toLatin1().constData()); }
 
-void fill(const TForm1 &form, const RunFields &fields) {
-    edit(form, "Edit1")->setText(fields.sum);
-    edit(form, "Edit2")->setText(fields.years);
-    edit(form, "Edit3")->setText(fields.rate);
-    edit(form, "Edit4")->setText(fields.inflation);
-    widget<TCheckBox>(form, "CheckBox1")->setChecked(fields.inflation_on);
-}
-
 QStringList field_texts(const TForm1 &form) {
     QStringList texts;
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) texts << edit(form, name)->Text();

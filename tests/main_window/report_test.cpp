@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "components/full_file_system.h"
 #include "components/tchart.h"
 #include "form_fixture.h"
+#include "main_window/report.h"
 #include "main_window/report_layout.h"
 
 using report::RowRange;
@@ -32,6 +34,10 @@ struct LayoutCase {
 };
 
 constexpr report::PageSize page_size{60, 2};  // 120 rows a page
+constexpr qint64 most_rows = 120 * report::max_table_pages;
+
+// Pages chosen in a print dialog: ranges from .. to.
+using PageChoice = QList<std::pair<int, int>>;
 constexpr qint64 largest_row_count = 2147481638;
 
 // A Poppler tool's standard output; the test fails when it does not run or fails.
@@ -58,9 +64,34 @@ QStringList page_texts(const QString &pdf) {
     return pages;
 }
 
+// What the first page says of the run on screen, after a run or typing since start-up's.
+struct ShownCase {
+    std::optional<RunFields> earlier;  // run first, after start-up's
+    RunFields typed;
+    bool calculated;    // «Расчет» pressed after typing
+    QStringList said;   // the first page's lines on the run
+    QString first_row;  // the table's first row as printed; empty when no table is
+};
+
+const QString fields_changed = QStringLiteral("Поля изменены после расчёта; отчёт показывает последний расчёт");
+const QStringList default_inputs = {"Начальная сумма: 10000", "Сколько лет: 1000", "Процент в год: 13 %",
+                                    "Инфляция: 8 %", "С учетом инфляции: да"};
+
+// The first page's lines on the run: from the note on the fields to the table's refusal.
+QStringList said_of_the_run(const QString &first_page) {
+    static const QRegularExpression said(QStringLiteral(
+        "^(Поля изменены|Начальная сумма|Сколько лет|Процент в год|Инфляция|С учетом инфляции|Расчёт остановлен|"
+        "Таблица не построена)"));
+    QStringList lines;
+    for (const QString &line : first_page.split(QLatin1Char('\n')))
+        if (said.match(line.trimmed()).hasMatch()) lines << line.trimmed();
+    return lines;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(LayoutCase)
+Q_DECLARE_METATYPE(ShownCase)
 
 // The report of a run: its pages laid out without a printer, and the PDF as
 // Poppler reads it, the fonts embedded and the chart's red line drawn.
@@ -77,6 +108,12 @@ private slots:
     void the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p();
     void a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page();
     void a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them();
+    void the_report_shows_the_run_on_screen_whatever_the_fields_hold_since_data();
+    void the_report_shows_the_run_on_screen_whatever_the_fields_hold_since();
+    void printing_draws_the_pages_and_copies_the_print_dialog_asks_for_data();
+    void printing_draws_the_pages_and_copies_the_print_dialog_asks_for();
+    void a_long_tables_rows_chosen_are_the_selection_unless_it_is_one_cell_data();
+    void a_long_tables_rows_chosen_are_the_selection_unless_it_is_one_cell();
     void the_largest_table_prints_its_ends_or_its_selection();
     void a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file();
 
@@ -142,6 +179,12 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
                       {{5 + 120 * report::max_table_pages - 119, 5 + 120 * report::max_table_pages - 60},
                        {5 + 120 * report::max_table_pages - 59, 5 + 120 * report::max_table_pages}},
                       120 * report::max_table_pages + 1 - 240};
+    // A table of exactly the most pages is printed whole whatever is selected; a row more prints the selection.
+    QTest::newRow("the most pages, rows selected: whole")
+        << LayoutCase{1 + most_rows, RowRange{10, 20}, report::max_table_pages, {{1, 60}, {61, 120}},
+                      {{most_rows - 119, most_rows - 60}, {most_rows - 59, most_rows}}, 0};
+    QTest::newRow("a row over the most pages, rows selected: the selection")
+        << LayoutCase{2 + most_rows, RowRange{10, 20}, 1, {{10, 20}}, {{10, 20}}, 0};
     QTest::newRow("selection of the most pages, whole")
         << LayoutCase{largest_row_count,
                       RowRange{5, 4 + 120 * report::max_table_pages},
@@ -163,6 +206,7 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
     QCOMPARE(table.pages.front().columns, layout.first_page);
     QCOMPARE(table.pages.back().columns, layout.last_page);
     QCOMPARE(table.pages.back().after_gap, layout.left_out > 0);
+    QCOMPARE(table.chosen_only, layout.chosen && layout.first_page.front().first != 1);
     // Every page between follows the one before it, full.
     for (std::size_t i = 1; i < table.pages.size(); ++i) {
         if (table.pages[i].after_gap) continue;
@@ -206,8 +250,13 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
         QVERIFY2(pages.first().contains(QString::fromUtf8(line)), line);
     QVERIFY(!pages.first().contains("Расчёт остановлен"));
     QVERIFY(!pages[1].contains("Выделенные строки"));
+    QCOMPARE(said_of_the_run(pages.first()), default_inputs);
     for (qsizetype page = 1; page < pages.size(); ++page)
         QVERIFY2(pages[page].contains("Год") && pages[page].contains("Сумма"), qPrintable(QString::number(page)));
+    // Every page numbered at its foot, the last line of its text.
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        QCOMPARE(pages[page].trimmed().split(QLatin1Char('\n')).last().trimmed(),
+                 QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages.size()));
     // Every row as the grid draws it, a year beside its sum.
     const TStringGrid &table = *grid(*form_);
     const QString text = pages.mid(1).join(QLatin1Char('\n'));
@@ -258,6 +307,147 @@ void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)3036\\s"))));
 }
 
+void ReportTest::the_report_shows_the_run_on_screen_whatever_the_fields_hold_since_data() {
+    QTest::addColumn<ShownCase>("shown");
+    const RunFields defaults{"10000", "1000", "13", "8", true};
+    const RunFields overflow{"1", "2000", "100", "1", false};
+    const QStringList overflow_inputs = {"Начальная сумма: 1", "Сколько лет: 2000", "Процент в год: 100 %",
+                                         "Инфляция: 1 %", "С учетом инфляции: нет",
+                                         "Расчёт остановлен: Floating point overflow."};
+    const QString refused = QStringLiteral("Таблица не построена: Fixed row count must be less than row count.");
+
+    QTest::newRow("calculated") << ShownCase{{}, {"500", "3", "13", "8", true}, true,
+                                             {"Начальная сумма: 500", "Сколько лет: 3", "Процент в год: 13 %",
+                                              "Инфляция: 8 %", "С учетом инфляции: да"},
+                                             "2011 500,00"};
+    QTest::newRow("typed, not calculated")
+        << ShownCase{{}, {"500", "1000", "13", "8", true}, false, QStringList{fields_changed} + default_inputs, "2011 10000,00"};
+    QTest::newRow("the switch flipped, not calculated")
+        << ShownCase{{}, {"10000", "1000", "13", "8", false}, false, QStringList{fields_changed} + default_inputs, "2011 10000,00"};
+    QTest::newRow("typed back as calculated") << ShownCase{{}, defaults, false, default_inputs, "2011 10000,00"};
+    // Inputs the run cannot take leave the run on screen as it was.
+    QTest::newRow("a years text the run cannot read")
+        << ShownCase{{}, {"500", "12 ", "13", "8", true}, true, QStringList{fields_changed} + default_inputs, "2011 10000,00"};
+    QTest::newRow("a start sum beyond the extended range")
+        << ShownCase{{}, {"1E4999", "3", "13", "8", true}, true, QStringList{fields_changed} + default_inputs, "2011 10000,00"};
+    // The grid refuses a negative year count's table: the chart still shows the run, the table nothing.
+    QTest::newRow("a negative year count")
+        << ShownCase{{}, {"500", "-5", "13", "8", true}, true, QStringList{fields_changed} + default_inputs + QStringList{refused}, ""};
+    QTest::newRow("a stopped run") << ShownCase{{}, overflow, true, overflow_inputs, "2011 1,00"};
+    QTest::newRow("a stopped run, then typing")
+        << ShownCase{overflow, {"1", "2000", "100", "1", true}, false, QStringList{fields_changed} + overflow_inputs, "2011 1,00"};
+    QTest::newRow("a stopped run, then a negative year count")
+        << ShownCase{overflow, {"1", "-5", "100", "1", false}, true, QStringList{fields_changed} + overflow_inputs + QStringList{refused},
+                     ""};
+}
+
+void ReportTest::the_report_shows_the_run_on_screen_whatever_the_fields_hold_since() {
+    QFETCH(ShownCase, shown);
+    {
+        ReportReader reader;  // the stops and refusals, answered
+        if (shown.earlier) run(*form_, *shown.earlier);
+        if (shown.calculated)
+            run(*form_, shown.typed);
+        else
+            fill(*form_, shown.typed);
+    }
+    const QStringList pages = page_texts(save(QStringLiteral("shown.pdf")));
+
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(said_of_the_run(pages.first()), shown.said);
+    // The table printed is the one on screen, and none when the grid refused it.
+    const TStringGrid &table = *grid(*form_);
+    if (shown.first_row.isEmpty()) {
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(table.FixedRows(), 0);
+        return;
+    }
+    QVERIFY(pages.size() >= 2);
+    QCOMPARE(table.CellText(0, 1) + ' ' + table.CellText(1, 1), shown.first_row);
+    const QStringList first_row = shown.first_row.split(' ');
+    QVERIFY2(pages[1].contains(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\b").arg(first_row[0], first_row[1]))),
+             qPrintable(pages[1]));
+}
+
+void ReportTest::printing_draws_the_pages_and_copies_the_print_dialog_asks_for_data() {
+    QTest::addColumn<PageChoice>("chosen");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collated");
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("pages 2-3") << PageChoice{{2, 3}} << 1 << true << QList<int>{2, 3};
+    QTest::newRow("pages 2-3, two copies, collated") << PageChoice{{2, 3}} << 2 << true << QList<int>{2, 3, 2, 3};
+    QTest::newRow("pages 2-3, two copies, not collated") << PageChoice{{2, 3}} << 2 << false << QList<int>{2, 2, 3, 3};
+    QTest::newRow("pages 1 and 3") << PageChoice{{1, 1}, {3, 3}} << 1 << true << QList<int>{1, 3};
+    QTest::newRow("every page") << PageChoice{} << 1 << true << QList<int>{};
+    QTest::newRow("pages past the end: none") << PageChoice{{90, 99}} << 1 << true << QList<int>{};
+}
+
+void ReportTest::printing_draws_the_pages_and_copies_the_print_dialog_asks_for() {
+    QFETCH(PageChoice, chosen);
+    QFETCH(int, copies);
+    QFETCH(bool, collated);
+    QFETCH(QList<int>, printed);
+    const QStringList whole = page_texts(save(QStringLiteral("whole.pdf")));
+    if (chosen.isEmpty())
+        for (int page = 1; page <= whole.size(); ++page) printed << page;
+
+    // A PDF printer makes no copies itself: the report draws them.
+    const QString path = folder_.filePath(QStringLiteral("printed.pdf"));
+    QFile::remove(path);
+    bool printing = false;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview) return;
+        QPrinter *printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        QPageRanges ranges;
+        for (const auto &[from, to] : chosen) ranges.addRange(from, to);
+        printer->setPageRanges(ranges);
+        printer->setCopyCount(copies);
+        printer->setCollateCopies(collated);
+        printing = !printer->supportsMultipleCopies();
+        // As the preview prints once its print dialog is accepted.
+        preview->findChild<QPrintPreviewWidget *>()->print();
+        preview->reject();
+    });
+    QTest::keyClick(grid(*form_), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(printing);
+
+    if (printed.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(path));
+        return;
+    }
+    const QStringList pages = page_texts(path);
+    QCOMPARE(page_count(path), printed.size());
+    QCOMPARE(pages.size(), printed.size());
+    // Each page as saved: the table's rows, and the first page's inputs (its
+    // chart is drawn at the printer's resolution, its ticks where they fit).
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        QVERIFY(pages[i].contains(QStringLiteral("Страница %1 из %2").arg(printed[i]).arg(whole.size())));
+        if (printed[i] == 1)
+            QCOMPARE(said_of_the_run(pages[i]), default_inputs);
+        else
+            QCOMPARE(pages[i], whole[printed[i] - 1]);
+    }
+}
+
+void ReportTest::a_long_tables_rows_chosen_are_the_selection_unless_it_is_one_cell_data() {
+    QTest::addColumn<TGridRect>("selection");
+    QTest::addColumn<std::optional<RowRange>>("chosen");
+    QTest::newRow("the current cell alone") << TGridRect{1, 5, 1, 5} << std::optional<RowRange>{};
+    QTest::newRow("one whole row") << TGridRect{0, 5, 1, 5} << std::optional<RowRange>{{5, 5}};
+    QTest::newRow("a cell in each of two rows") << TGridRect{1, 5, 1, 6} << std::optional<RowRange>{{5, 6}};
+    QTest::newRow("the header and a row") << TGridRect{0, 0, 1, 1} << std::optional<RowRange>{{0, 1}};
+}
+
+void ReportTest::a_long_tables_rows_chosen_are_the_selection_unless_it_is_one_cell() {
+    QFETCH(TGridRect, selection);
+    QFETCH(std::optional<RowRange>, chosen);
+    grid(*form_)->setSelection(selection);
+    QCOMPARE(report::chosen_rows(*grid(*form_)), chosen);
+}
+
 void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
     run(*form_, {"10000", "2147481636", "7", "7", true});
 
@@ -277,6 +467,13 @@ void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3210\\s+10000,00"))));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)(3009|3211)\\s"))));
     QVERIFY(!text.contains("пропущено"));
+
+    // One whole row is a selection too.
+    table->setSelection({0, 1000, 1, 1000});
+    pages = page_texts(save(QStringLiteral("one row.pdf")));
+    QCOMPARE(pages.size(), 2);
+    QVERIFY2(pages[1].contains("Выделенные строки таблицы: 1 из"), qPrintable(pages[1]));
+    QVERIFY(pages[1].contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
 }
 
 void ReportTest::a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file() {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -341,6 +343,57 @@ INSTANTIATE_TEST_SUITE_P(TableCommand, TheProgram, testing::Values(
     ProgramCase{"IntoAPipeClosedEarly", nullptr, false, -1, ""},
     ProgramCase{"IntoAPipeClosedEarlyWithSigpipeIgnored", nullptr, true, 3, ""}),
     [](const testing::TestParamInfo<ProgramCase> &test) { return std::string(test.param.name); });
+// clang-format on
+
+// The built program under a locale: it reads and writes numbers with the
+// locale's separator, and with the full stop when the locale is not installed.
+struct LocaleCase {
+    const char *name;
+    const char *locale;
+    bool installed;  // by the tests' dependencies; a name no system installs otherwise
+    const char *base_row;
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os) { *os << c.locale; }
+
+class TheLocale : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(TheLocale, GivesTheSeparator) {
+    const LocaleCase &c = GetParam();
+    const locale_t found = newlocale(LC_ALL_MASK, c.locale, locale_t{});
+    const bool installed = found != locale_t{};
+    if (installed) freelocale(found);
+    if (c.installed && !installed) GTEST_SKIP() << c.locale << " is not installed here";
+    ASSERT_EQ(installed, c.installed) << c.locale;
+
+    std::vector<std::string> environment{std::string("LC_ALL=") + c.locale};
+    for (char **variable = environ; *variable; ++variable)
+        if (!std::string_view(*variable).starts_with("LC_ALL=")) environment.emplace_back(*variable);
+    std::vector<char *> envp;
+    for (std::string &variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<const char *> command{MIRTAL_TABLE_COMMAND, "--sum", "2", "--years", "0", nullptr};
+    std::FILE *out = std::tmpfile();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, fileno(out), STDOUT_FILENO);
+    pid_t program = 0;
+    const int spawned =
+        posix_spawnp(&program, command[0], &files, nullptr, const_cast<char **>(command.data()), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    waitpid(program, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(contents(out), std::string("Год\tСумма\n") + c.base_row + "\n");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TableCommand, TheLocale, testing::Values(
+    LocaleCase{"Comma", "ru_RU.UTF-8", true, "2011\t2,00"},
+    LocaleCase{"FullStop", "C.UTF-8", true, "2011\t2.00"},
+    LocaleCase{"CommaNotInstalled", "ru_ZZ.UTF-8", false, "2011\t2.00"}),
+    [](const testing::TestParamInfo<LocaleCase> &test) { return std::string(test.param.name); });
 // clang-format on
 
 }  // namespace
