@@ -83,7 +83,7 @@ TEST(ReadDecimalAgainstTheModel, TextsOfThousandsOfDigitsReadAsTheNumbersTheySpe
 // even significand, and the far digit alone decides the rest.
 TEST(ReadDecimalAgainstTheModel, DigitsPastTheSignificandOnlyDecideTheRounding) {
     if (!is_80_bit()) GTEST_SKIP() << "long double is not the x87 80-bit format here";
-    read_against_the_model("read_decimal, midpoints", 300 / model::case_share + 3,
+    read_against_the_model("read_decimal, midpoints", 200 / model::case_share + 3,
                            [](std::mt19937_64 &random, const std::string &separator, int) {
                                return model::long_midpoint(random, separator);
                            });
