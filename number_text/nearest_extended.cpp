@@ -46,7 +46,8 @@ public:
     void subtract(const Natural &other) {
         std::uint64_t borrow = 0;
         for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint64_t difference = std::uint64_t{limbs_[i]} - (i < other.limbs_.size() ? other.limbs_[i] : 0) - borrow;
+            const std::uint64_t difference =
+                std::uint64_t{limbs_[i]} - (i < other.limbs_.size() ? other.limbs_[i] : 0) - borrow;
             limbs_[i] = static_cast<std::uint32_t>(difference);
             borrow = difference >> 63;
         }
@@ -59,7 +60,8 @@ public:
     }
     friend std::strong_ordering operator<=>(const Natural &a, const Natural &b) {
         if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() <=> b.limbs_.size();
-        return std::lexicographical_compare_three_way(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(), b.limbs_.rend());
+        return std::lexicographical_compare_three_way(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(),
+                                                      b.limbs_.rend());
     }
     friend bool operator==(const Natural &, const Natural &) = default;
 
@@ -155,7 +157,8 @@ Extended nearest_extended(std::string_view whole_digits, std::string_view fracti
                              : shifted_left(numerator, -binary_exponent) < denominator)
         --binary_exponent;
     // The weight of the significand's last bit: fixed at the least one below the normal range.
-    const std::int64_t last_bit_weight = std::max<std::int64_t>(binary_exponent, least_normal_exponent) - (significand_bits - 1);
+    const std::int64_t last_bit_weight =
+        std::max<std::int64_t>(binary_exponent, least_normal_exponent) - (significand_bits - 1);
 
     // The significand and the bit below it, value / 2^(last_bit_weight - 1) < 2^65,
     // one quotient bit a step; whatever remains only breaks a tie.

@@ -103,8 +103,8 @@ std::optional<DecimalForm> read_form(std::string_view text, DecimalSeparator sep
 
     while (i < end && text[i] == ' ') ++i;
     if (i != end) return std::nullopt;
-    return DecimalForm{negative,      leading,      {further[0], further[1]}, further_count, exponent - fraction_digits,
-                       whole_digits, fraction_text};
+    return DecimalForm{negative, leading, {further[0], further[1]},
+                       further_count, exponent - fraction_digits, whole_digits, fraction_text};
 }
 
 // The value when it is an integer below 2^63: no step rounds, so no environment
@@ -150,8 +150,10 @@ Extended accumulated_mantissa(const DecimalForm &form) {
 // mantissa * 10^power through scale_by_power_of_ten.
 Extended scaled(Extended mantissa, std::int64_t power) {
     // The one step scale_by_power_of_ten would make, without the call, for the powers most texts need.
-    if (power < 0 && power >= -largest_exact_power) return mantissa / exact_powers_of_ten[static_cast<std::size_t>(-power)];
-    if (power > 0 && power <= largest_exact_power) return mantissa * exact_powers_of_ten[static_cast<std::size_t>(power)];
+    if (power < 0 && power >= -largest_exact_power)
+        return mantissa / exact_powers_of_ten[static_cast<std::size_t>(-power)];
+    if (power > 0 && power <= largest_exact_power)
+        return mantissa * exact_powers_of_ten[static_cast<std::size_t>(power)];
     return scale_by_power_of_ten(mantissa, power);
 }
 
