@@ -63,7 +63,6 @@ public:
         return std::lexicographical_compare_three_way(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(),
                                                       b.limbs_.rend());
     }
-    friend bool operator==(const Natural &, const Natural &) = default;
 
 private:
     std::vector<std::uint32_t> limbs_;
