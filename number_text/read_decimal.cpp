@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "extended_environment.h"
+#include "nearest_extended.h"
 #include "powers_of_ten.h"
 
 namespace number_text {
@@ -13,6 +14,9 @@ namespace {
 
 // The exponent takes another digit only while it is below this, so it never exceeds 4999.
 constexpr int exponent_digit_limit = 500;
+
+// scale_by_power_of_ten gives 0 from this power down, whatever it scales.
+constexpr std::int64_t power_scaled_to_zero = -5120;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -32,6 +36,7 @@ struct DecimalForm {
     unsigned further[2] = {};
     std::int64_t further_count = 0;
     std::int64_t power = 0;  // the exponent less the fraction digits
+    std::string_view whole_digits, fraction_digits;  // the mantissa as written
 };
 
 std::optional<DecimalForm> read_form(std::string_view text, DecimalSeparator separator) {
@@ -63,19 +68,24 @@ std::optional<DecimalForm> read_form(std::string_view text, DecimalSeparator sep
         ++further_count;
     };
     bool has_mantissa = false;
+    const std::size_t whole_start = i;
     for (; i < end && is_digit(text[i]); ++i) {
         take(text[i]);
         has_mantissa = true;
     }
+    const std::string_view whole_digits = text.substr(whole_start, i - whole_start);
     std::int64_t fraction_digits = 0;
+    std::string_view fraction_text;
     const std::string_view separator_text = separator.text();
     if (i < end && text[i] == separator_text[0] && separator_at(text, i, separator_text)) {
         i += separator_text.size();
         has_mantissa = true;
+        const std::size_t fraction_start = i;
         for (; i < end && is_digit(text[i]); ++i) {
             take(text[i]);
             ++fraction_digits;
         }
+        fraction_text = text.substr(fraction_start, i - fraction_start);
     }
     if (!has_mantissa) return std::nullopt;
 
@@ -93,7 +103,8 @@ std::optional<DecimalForm> read_form(std::string_view text, DecimalSeparator sep
 
     while (i < end && text[i] == ' ') ++i;
     if (i != end) return std::nullopt;
-    return DecimalForm{negative, leading, {further[0], further[1]}, further_count, exponent - fraction_digits};
+    return DecimalForm{negative, leading, {further[0], further[1]},
+                       further_count, exponent - fraction_digits, whole_digits, fraction_text};
 }
 
 // The value when it is an integer below 2^63: no step rounds, so no environment
@@ -123,24 +134,38 @@ constexpr std::array<Extended, largest_exact_power + 1> exact_powers_of_ten = []
 }();
 
 // The leading digits' value, then value * 10 + digit for every further digit,
-// each step rounded to nearest in extended precision, then scaled once by
-// 10^power through scale_by_power_of_ten. The first further digit takes the
-// value to 2^64 or more, the second to 10 * 2^64, so from the third on value * 10
-// is at least 2^68, 32 or more to its last place: adding a digit rounds back to
-// the same value, and those steps only multiply.
-DecimalReading rounded_reading(const DecimalForm &form) {
+// each step rounded to nearest in extended precision. The first further digit
+// takes the value to 2^64 or more, the second to 10 * 2^64, so from the third on
+// value * 10 is at least 2^68, 32 or more to its last place: adding a digit
+// rounds back to the same value, and those steps only multiply.
+Extended accumulated_mantissa(const DecimalForm &form) {
     Extended value(form.leading);
     for (std::int64_t k = 0; k < form.further_count; ++k) {
         value = value * 10;
         if (k < 2) value = value + form.further[k];
     }
+    return value;
+}
+
+// mantissa * 10^power through scale_by_power_of_ten.
+Extended scaled(Extended mantissa, std::int64_t power) {
     // The one step scale_by_power_of_ten would make, without the call, for the powers most texts need.
-    if (form.power < 0 && form.power >= -largest_exact_power)
-        value = value / exact_powers_of_ten[static_cast<std::size_t>(-form.power)];
-    else if (form.power > 0 && form.power <= largest_exact_power)
-        value = value * exact_powers_of_ten[static_cast<std::size_t>(form.power)];
-    else if (form.power != 0)
-        value = scale_by_power_of_ten(value, form.power);
+    if (power < 0 && power >= -largest_exact_power)
+        return mantissa / exact_powers_of_ten[static_cast<std::size_t>(-power)];
+    if (power > 0 && power <= largest_exact_power)
+        return mantissa * exact_powers_of_ten[static_cast<std::size_t>(power)];
+    return scale_by_power_of_ten(mantissa, power);
+}
+
+// The accumulated mantissa scaled once. Where the mantissa has passed the
+// extended range, or the power is one the scaling takes for 0 outright, that
+// would say nothing of the text: its own value, rounded once, stands instead.
+// Every other text reads as it always has.
+DecimalReading rounded_reading(const DecimalForm &form) {
+    const Extended mantissa = accumulated_mantissa(form);
+    const bool beyond_accumulation = isinf(mantissa) || (mantissa != 0 && form.power <= power_scaled_to_zero);
+    Extended value = beyond_accumulation ? nearest_extended(form.whole_digits, form.fraction_digits, form.power)
+                                         : scaled(mantissa, form.power);
     if (form.negative) value = -value;
     return {isinf(value) ? DecimalReading::Status::overflow : DecimalReading::Status::readable, value};
 }

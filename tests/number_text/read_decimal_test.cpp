@@ -167,3 +167,108 @@ TEST(ReadDecimal, DoesNotDependOnTheCallersRoundingMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exact value of whole,fraction E exponent.
+mpq_class exact_value(const std::string &whole, const std::string &fraction, long exponent) {
+    mpq_class value{mpz_class("0" + whole + fraction, 10)};
+    const long power = exponent - static_cast<long>(fraction.size());
+    if (power >= 0)
+        value *= exact::power_of_ten(static_cast<unsigned long>(power));
+    else
+        value /= exact::power_of_ten(static_cast<unsigned long>(-power));
+    value.canonicalize();
+    return value;
+}
+
+std::string repeated(char digit, std::size_t count) { return std::string(count, digit); }
+
+// The largest finite extended value and the threshold of overflow half a last
+// place above it, as integers of 4,933 digits.
+mpz_class largest_extended_integer() { return (mpz_class(1) << 64) - 1 << (16383 - 63); }
+mpz_class overflow_threshold() { return ((mpz_class(1) << 65) - 1) << (16383 - 64); }
+
+struct LongCase {
+    const char *name;
+    std::string whole, fraction;
+    long exponent;
+    bool negative;
+};
+
+void PrintTo(const LongCase &c, std::ostream *os) { *os << c.name; }
+
+class LongTexts : public testing::TestWithParam<LongCase> {};
+
+// Texts whose accumulated digits pass the extended range, or whose power lies
+// beyond what the scaling reaches, read as the nearest extended value to what
+// they spell, never as 0 or infinity while that lies within the range.
+TEST_P(LongTexts, ReadAsTheNearestExtendedValueToTheNumberTheySpell) {
+    const LongCase c = GetParam();
+    std::string text = (c.negative ? "-" : "") + c.whole;
+    if (!c.fraction.empty()) text += "," + c.fraction;
+    if (c.exponent != 0) text += "E" + std::to_string(c.exponent);
+    const mpq_class exact = exact_value(c.whole, c.fraction, c.exponent);
+    const DecimalReading reading = read_decimal(text, comma);
+    ASSERT_EQ(reading.status, Status::readable);
+    ASSERT_NE(reading.value, 0);
+    const long double magnitude = exact::nearest_extended(exact);
+    EXPECT_EQ(reading.value, extended(c.negative ? -magnitude : magnitude));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(ReadDecimal, LongTexts, testing::Values(
+    LongCase{"OneNinthIn5200Ones", "0", repeated('1', 5200), 0, false},
+    LongCase{"OneNinthIn20000Ones", "", repeated('1', 20000), 0, true},
+    LongCase{"ThousandsOfFractionZerosAfter123", "123", repeated('0', 5200), 0, false},
+    LongCase{"TenBillionIn5000ZerosAndAnExponent", "1" + repeated('0', 5000), "", -4990, false},
+    LongCase{"BeyondThePowersTheScalingReaches", "", repeated('0', 300) + repeated('1', 4900), 0, true},
+    LongCase{"FractionDigitsOnAHugeWholeNumber", "7" + repeated('3', 4000), repeated('9', 6000), -100, false},
+    LongCase{"TheLargestValueAndAFraction", largest_extended_integer().get_str(), repeated('4', 5000), 0, false},
+    LongCase{"JustBelowTheThresholdOfOverflow", mpz_class(overflow_threshold() - 1).get_str(), repeated('9', 5000), 0, false}));
+// clang-format on
+
+TEST(ReadDecimal, LongTextsBeyondTheRangeOverflowOrReadAsZero) {
+    const DecimalReading at_threshold = read_decimal(overflow_threshold().get_str(), comma);  // the tie goes to the even 2^16384
+    EXPECT_EQ(at_threshold.status, Status::overflow);
+    EXPECT_EQ(at_threshold.value, number_text::extended_infinity);
+    const DecimalReading huge = read_decimal("-" + repeated('9', 4940), comma);
+    EXPECT_EQ(huge.status, Status::overflow);
+    EXPECT_EQ(huge.value, -number_text::extended_infinity);
+    EXPECT_EQ(read_decimal("9" + repeated('0', 5000) + "E-67", comma).status, Status::overflow);  // 9e4933
+    // 1e-5201, below half the least denormal: 0, keeping its sign.
+    const DecimalReading tiny = read_decimal("-0," + repeated('0', 5200) + "1", comma);
+    EXPECT_EQ(tiny.status, Status::readable);
+    EXPECT_EQ(tiny.value, 0);
+    EXPECT_TRUE(number_text::signbit(tiny.value));
+}
+
+// Among the denormals the rounding keeps fewer bits; MPFR rounds the same text once.
+TEST(ReadDecimal, LongTextsAmongTheDenormalsReadAsTheirNearestDenormal) {
+    for (const int zeros : {4930, 4940, 4949}) {
+        const model::DecimalParts parts{false, "0", repeated('0', static_cast<std::size_t>(zeros)) + repeated('3', 300), 0};
+        const DecimalReading reading = read_decimal("0," + parts.fraction, comma);
+        EXPECT_EQ(reading.status, Status::readable) << zeros;
+        EXPECT_NE(reading.value, 0) << zeros;
+        EXPECT_TRUE(model::same_bits(reading.value, model::nearest_value(parts))) << zeros;
+    }
+}
+
+// Where the accumulated digits stay within the range and the power within the
+// scaling's, the reading is the accumulation scaled, as it always was: every
+// step rounded, not the nearest value.
+TEST(ReadDecimal, TextsTheAccumulationHoldsKeepItsRounding) {
+    const model::DecimalParts longest_held[] = {
+        {false, "0", repeated('1', 4000), 0},
+        {true, repeated('9', 4932), "", 0},
+        {false, repeated('7', 2000), repeated('3', 2900), -200},
+    };
+    for (const model::DecimalParts &parts : longest_held) {
+        const std::string text = (parts.negative ? "-" : "") + parts.whole + "," + parts.fraction + "E" + std::to_string(parts.exponent);
+        const DecimalReading reading = read_decimal(text, comma);
+        EXPECT_EQ(reading.status, Status::readable);
+        EXPECT_TRUE(model::same_bits(reading.value, model::read_value(parts))) << text.substr(0, 20);
+    }
+}
+
+}  // namespace

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Checks the Debian package with lintian (no error, no warning), installs it as
-# a user would (apt-get install ./mirtal_….deb), checks what it installed: both
+# Checks that the package is reproducible (check_reproducible.sh: built again
+# from a second folder, the same bytes); then checks it with lintian (no
+# error, no warning), installs it as a user would (apt-get install
+# ./mirtal_….deb), checks what it installed: both
 # programs hardened as a distribution builds them (hardening-check),
 # mirtal-table on the PATH, the menu entry, the icon, the metadata, and the
 # window opened from the entry's Exec line in Xvfb; then
 # purges the package and what it pulled in, and checks that nothing of it is
-# left. Needs root (CI runs as root); otherwise it says so and skips.
+# left. All but the first check need root (CI runs as root); otherwise it says
+# so and skips them.
 # Usage: check_package.sh path/to/mirtal_<version>_<arch>.deb
 set -euo pipefail
 deb="$(realpath "$1")"
 id=io.github.mirtal.Mirtal
+
+"$(dirname "$0")/check_reproducible.sh" "$deb"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: the package test installs a package and needs root (CI runs it as root)."

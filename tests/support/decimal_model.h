@@ -80,15 +80,42 @@ struct DecimalParts {
     std::int64_t exponent = 0;
 };
 
-// The digits one by one as value * 10 + digit, each operation rounded, then one scaling.
+// The magnitude the parts spell, rounded once into the extended format by MPFR's
+// own reading of the whole digit string.
+inline long double nearest_value(const DecimalParts &parts) {
+    const mpfr_exp_t saved_min = mpfr_get_emin(), saved_max = mpfr_get_emax();
+    mpfr_set_emin(-16444);
+    mpfr_set_emax(16384);
+    mpfr_t value;
+    mpfr_init2(value, 64);
+    const std::string digits = "0" + parts.whole + parts.fraction;
+    const std::int64_t power = parts.exponent - static_cast<std::int64_t>(parts.fraction.size());
+    // mpfr_strtofr, not mpfr_set_str: its result says which way it rounded,
+    // which the rounding to a denormal's fewer bits needs.
+    const std::string text = digits + "e" + std::to_string(power);
+    int inexact = mpfr_strtofr(value, text.c_str(), nullptr, 10, MPFR_RNDN);
+    inexact = mpfr_check_range(value, inexact, MPFR_RNDN);
+    mpfr_subnormalize(value, inexact, MPFR_RNDN);
+    const long double magnitude = mpfr_get_ld(value, MPFR_RNDN);
+    mpfr_clear(value);
+    mpfr_set_emin(saved_min);
+    mpfr_set_emax(saved_max);
+    return magnitude;
+}
+
+// The digits one by one as value * 10 + digit, each operation rounded, then one
+// scaling; where that sum is infinite, or the scaling would give 0 for any sum
+// (10^-5120 and below), the value the parts spell, rounded once.
 inline long double read_value(const DecimalParts &parts) {
     Value value(0);
     for (const char digit : parts.whole + parts.fraction) {
         value = value * Value(10);
         value = value + Value(digit - '0');
     }
-    value = scale(value, parts.exponent - static_cast<std::int64_t>(parts.fraction.size()));
-    const long double magnitude = value.get();
+    const std::int64_t power = parts.exponent - static_cast<std::int64_t>(parts.fraction.size());
+    const long double sum = value.get();
+    const long double magnitude = std::isinf(sum) || (sum != 0 && power <= -5120) ? nearest_value(parts)
+                                                                                    : scale(value, power).get();
     return parts.negative ? -magnitude : magnitude;
 }
 

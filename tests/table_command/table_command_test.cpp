@@ -158,6 +158,14 @@ TEST(TableCommand, ReadsAndWritesWithTheSeparatorItIsGiven) {
     EXPECT_EQ(r.out, "Год\tСумма\n2011\t2.50\n");
 }
 
+// A pasted sum of thousands of digits starts the run at the number it spells.
+TEST(TableCommand, StartsFromALongSumAsItReads) {
+    const std::string ones = "0," + std::string(5200, '1');
+    const Result r = run({"--sum", ones, "--years", "1", "--rate", "100", "--inflation-off"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Год\tСумма\n2011\t0,11\n2012\t0,22\n");
+}
+
 TEST(TableCommand, HelpPrintsTheUsage) {
     const Result r = run({"--help"});
     EXPECT_EQ(r.status, 0);
