@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "components/chart_accessible.h"
+#include "components/edit_accessible.h"
 #include "components/grid_accessible.h"
 
 namespace {
@@ -30,6 +31,7 @@ void install_accessible_factories() {
     static const bool installed = [] {
         QAccessible::installFactory(window_or_panel);
         QAccessible::installFactory(ChartAccessible::create);
+        QAccessible::installFactory(EditAccessible::create);
         QAccessible::installFactory(grid_accessible);
         return true;
     }();

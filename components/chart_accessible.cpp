@@ -22,7 +22,9 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && isValid() ? chart_->chart()->PointText(index_) : QString();
+        // The readout's lines as one phrase, which braille shows on its one line.
+        if (kind != QAccessible::Name || !isValid()) return {};
+        return chart_->chart()->PointText(index_).split(QLatin1Char('\n')).join(QStringLiteral(", "));
     }
     void setText(QAccessible::Text, const QString &) override {}
     // The mark is drawn inside the chart; the chart's place stands for it.

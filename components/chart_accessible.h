@@ -12,7 +12,8 @@ class TChart;
 //
 // Readers send a bare value change to braille only, but speak a newly
 // focused child: so the marked point is also the chart's last child, focused
-// while the chart is, named by the readout («Год: 2012», «Сумма: 10500,00»).
+// while the chart is, named by the readout's lines as one phrase («Год: 2012,
+// Сумма: 10500,00»).
 // Each point marked gets a child of its own, which a reader takes for a move
 // of the focus; only the last is kept.
 class ChartAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
