@@ -27,11 +27,11 @@ cleanup() {
     kill "$reader" 2>/dev/null || true
   fi
   # The speech-dispatcher Orca started, by the pid it wrote in our runtime directory.
-  local speech_pid="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
+  local speech_pid="${XDG_RUNTIME_DIR:-$work}/speech-dispatcher/pid/speech-dispatcher.pid"
   [ -s "$speech_pid" ] && kill "$(cat "$speech_pid")" 2>/dev/null || true
   [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  [ -n "${MIRTAL_SPEECH_LOG:-}" ] && cp "$said" "$MIRTAL_SPEECH_LOG"
+  [ -n "${MIRTAL_SPEECH_LOG:-}" ] && cp "$work/said.log" "$MIRTAL_SPEECH_LOG" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
