@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QtGui/private/qguiapplication_p.h>
@@ -280,6 +281,31 @@ void draw_window(benchmark::State &state) {
 
 BENCHMARK(draw_window)->Unit(benchmark::kMillisecond);
 
+// The default run's chart stepped from its first year to its last by Right,
+// a thousand presses, each moving the mark and its readout; with a screen
+// reader listening, each marked point is also told as the chart's focused child.
+void step_chart_mark(benchmark::State &state, bool read_aloud) {
+    QPlatformAccessibility *accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    set_fields({"10000", "1000", "13", "8"});
+    form->Button1Click();
+    show_page("TabSheet1");
+    auto *chart = widget<TChart>("Chart1");
+    chart->setFocus();
+    accessibility->setActive(read_aloud);
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    for (auto _ : state) {
+        QApplication::sendEvent(chart, &home);
+        for (int press = 0; press < 1000; ++press) QApplication::sendEvent(chart, &right);
+    }
+    accessibility->setActive(false);
+    state.counters["focused"] = chart->hasFocus() ? 1 : 0;
+    state.counters["marked"] = static_cast<double>(chart->MarkedPoint());
+}
+
+BENCHMARK_CAPTURE(step_chart_mark, alone, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(step_chart_mark, read_aloud, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -306,5 +332,6 @@ int main(int argc, char **argv) {
                                       {"save_report/largest_flat", "save_report/default_run", 2.0},
                                       // What a report costs beside what a person waits for on screen.
                                       {"save_report/default_run", "draw_window", bench::no_ceiling},
+                                      {"step_chart_mark/read_aloud", "step_chart_mark/alone", 1.2},
                                   });
 }
