@@ -40,6 +40,8 @@ trap cleanup EXIT
 source "$(dirname "$0")/../support/check.sh"
 # shellcheck source=../support/x_display.sh
 source "$(dirname "$0")/../support/x_display.sh"
+# shellcheck source=../support/accessibility_bus.sh
+source "$(dirname "$0")/../support/accessibility_bus.sh"
 start_x_display "$work"
 
 # A private home: the reader's settings, and speech to the null sink.
@@ -54,13 +56,7 @@ AddModule "dummy" "sd_dummy" ""
 DefaultModule dummy
 EOF
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus=$!
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true" && break
-  sleep 0.1
-done
+start_accessibility_bus
 
 # Orca writes its log through a buffer, flushed only when full; written to a
 # terminal it is flushed line by line, so the log is kept through one (script).
