@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QtGui/private/qguiapplication_p.h>
@@ -303,6 +304,31 @@ void find_sum_near_the_end(benchmark::State &state) {
 
 BENCHMARK(find_sum_near_the_end)->Unit(benchmark::kMicrosecond);
 
+// The default run's chart stepped from its first year to its last by Right,
+// a thousand presses, each moving the mark and its readout; with a screen
+// reader listening, each marked point is also told as the chart's focused child.
+void step_chart_mark(benchmark::State &state, bool read_aloud) {
+    QPlatformAccessibility *accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    set_fields({"10000", "1000", "13", "8"});
+    form->Button1Click();
+    show_page("TabSheet1");
+    auto *chart = widget<TChart>("Chart1");
+    chart->setFocus();
+    accessibility->setActive(read_aloud);
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    for (auto _ : state) {
+        QApplication::sendEvent(chart, &home);
+        for (int press = 0; press < 1000; ++press) QApplication::sendEvent(chart, &right);
+    }
+    accessibility->setActive(false);
+    state.counters["focused"] = chart->hasFocus() ? 1 : 0;
+    state.counters["marked"] = static_cast<double>(chart->MarkedPoint());
+}
+
+BENCHMARK_CAPTURE(step_chart_mark, alone, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(step_chart_mark, read_aloud, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -331,5 +357,6 @@ int main(int argc, char **argv) {
                                       {"save_report/default_run", "draw_window", bench::no_ceiling},
                                       // Finding costs no more than scrolling to where it finds.
                                       {"find_sum_near_the_end", "scroll_to_row/last_of_largest", 2.0},
+                                      {"step_chart_mark/read_aloud", "step_chart_mark/alone", 1.2},
                                   });
 }

@@ -9,15 +9,29 @@ class TChart;
 // the widget is, whose value is the marked year (its text the readout, as
 // the tooltip writes it), from the first to the last year in view a year at
 // a step; setting the value marks the nearest year.
+//
+// Readers send a bare value change to braille only, but speak a newly
+// focused child: so the marked point is also the chart's last child, focused
+// while the chart is, named by the readout's lines as one phrase («Год: 2012,
+// Сумма: 10500,00»).
+// Each point marked gets a child of its own, which a reader takes for a move
+// of the focus; only the last is kept.
 class ChartAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit ChartAccessible(TChart *chart);
+    ~ChartAccessible() override;
+    ChartAccessible(const ChartAccessible &) = delete;
+    ChartAccessible &operator=(const ChartAccessible &) = delete;
 
-    // For QAccessible::installFactory: the interface of a TChart, else none.
+    // For QAccessible::installFactory (accessible_factories.h): the interface of a TChart, else none.
     static QAccessibleInterface *create(const QString &class_name, QObject *object);
 
     QString text(QAccessible::Text kind) const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *focusChild() const override;
 
     QVariant currentValue() const override;
     void setCurrentValue(const QVariant &value) override;
@@ -25,6 +39,12 @@ public:
     QVariant minimumValue() const override;
     QVariant minimumStepSize() const override;
 
-private:
+    // Null once the chart is gone.
     TChart *chart() const;
+
+private:
+    // The marked point's child; null while none is marked.
+    QAccessibleInterface *markedPoint() const;
+
+    mutable QAccessible::Id point_ = 0;
 };

@@ -337,17 +337,9 @@ QList<QAccessibleInterface *> GridCell::rowHeaderCells() const {
     return headers;
 }
 
-QAccessibleInterface *grid_factory(const QString &, QObject *object) {
-    auto *grid = qobject_cast<TStringGrid *>(object);
-    return grid ? new GridTable(grid) : nullptr;
-}
-
 }  // namespace
 
-void install_grid_accessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(grid_factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+QAccessibleInterface *grid_accessible(const QString &, QObject *object) {
+    auto *grid = qobject_cast<TStringGrid *>(object);
+    return grid ? new GridTable(grid) : nullptr;
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QAccessibleInterface>
+#include <QString>
+
+class QObject;
+
 // TStringGrid as screen readers see it: a table of the grid's rows and
 // columns, the header rows included, whose cells read as the grid draws them.
 // The header rows' cells are the column headers; the fixed columns' cells, or
@@ -17,5 +22,5 @@
 // past it are reached by row and column (cellAt) alone, and their index in the
 // table is -1.
 
-// Installs the factory that gives every TStringGrid its table; once, however often called.
-void install_grid_accessible();
+// For QAccessible::installFactory (accessible_factories.h): the table of a TStringGrid, else none.
+QAccessibleInterface *grid_accessible(const QString &class_name, QObject *object);

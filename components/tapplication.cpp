@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <QTimer>
 
+#include "components/accessible_factories.h"
 #include "messages/error_report.h"
 
 namespace {
@@ -33,6 +34,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), t
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+    install_accessible_factories();
 }
 
 QString TApplication::Title() const { return title_; }

@@ -37,6 +37,9 @@ private:
 // can be, which is why "Qt signal -> our slot -> guard -> our signal ->
 // handler" is safe. notify() catches what still escapes an event, as a last
 // resort.
+//
+// It also gives screen readers their view of our widgets, once, as it starts
+// (accessible_factories.h).
 class TApplication : public QApplication {
     Q_OBJECT
 

@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/chart_accessible.h"
+#include "components/chart_palette.h"
 #include "components/plot_line.h"
 #include "components/save_file.h"
 #include "components/tapplication.h"
@@ -62,12 +62,8 @@ TChart::TChart(QWidget *parent)
       show_all_action_(new QAction(QStringLiteral("Показать всё"), this)),
       save_action_(new QAction(QStringLiteral("Сохранить график…"), this)),
       tools_(new QWidget(viewport())) {
-    // Before any chart's interface is asked for, which Qt keeps once made.
-    static const bool accessible = (QAccessible::installFactory(&ChartAccessible::create), true);
-    Q_UNUSED(accessible);
     QChart *plot = chart();
     // The plot takes the page: no card around it, no legend of one unnamed line.
-    plot->setBackgroundBrush(Qt::white);
     plot->setBackgroundRoundness(0);
     plot->setDropShadowEnabled(false);
     plot->layout()->setContentsMargins(0, 0, 0, 0);
@@ -89,15 +85,11 @@ TChart::TChart(QWidget *parent)
     line_->setPointLabelsVisible(false);
     plot_line_->setZValue(above_the_plot);
     mark_->setZValue(above_the_plot + 1);
-    mark_->setPen(QPen(Qt::black, 1));
     mark_->setRect(-mark_size / 2, -mark_size / 2, mark_size, mark_size);
     mark_->hide();
-    // Coloured as a tooltip is, which the pointer's readout is.
     readout_->setZValue(above_the_plot + 2);
-    readout_->setBrush(palette().color(QPalette::ToolTipBase));
-    readout_->setPen(QPen(palette().color(QPalette::ToolTipText), 0));
-    readout_text_->setBrush(palette().color(QPalette::ToolTipText));
     readout_->hide();
+    followPalette();
     viewport()->setMouseTracking(true);
 
     // Short words on the tool buttons; the menu and the tooltips say them whole.
@@ -380,6 +372,12 @@ void TChart::mark(qsizetype index) {
     placeMark();
     QAccessibleValueChangeEvent event(this, series_->Points()[static_cast<std::size_t>(index)].x);
     QAccessible::updateAccessibility(&event);
+    // Readers speak a newly focused child, not a value: the marked point is one (chart_accessible.h).
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    if (QAccessibleInterface *point = QAccessible::queryAccessibleInterface(this)->focusChild()) {
+        QAccessibleEvent focus(point, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 QString TChart::ReadoutText() const { return readout_->isVisible() ? readout_text_->text() : QString(); }
@@ -436,6 +434,21 @@ void TChart::unmark() {
     QToolTip::hideText();
     QAccessibleValueChangeEvent event(this, QVariant());
     QAccessible::updateAccessibility(&event);
+}
+
+void TChart::changeEvent(QEvent *event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) followPalette();
+}
+
+void TChart::followPalette() {
+    const ChartColours colours = chart_colours(palette());
+    paint_chart(*chart(), colours);
+    mark_->setPen(QPen(colours.text, 1));
+    // The keys' readout is coloured as the pointer's, a tooltip.
+    readout_->setBrush(colours.readout_page);
+    readout_->setPen(QPen(colours.readout_text, 0));
+    readout_text_->setBrush(colours.readout_text);
 }
 
 void TChart::contextMenuEvent(QContextMenuEvent *event) {

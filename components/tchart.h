@@ -130,6 +130,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void actionEvent(QActionEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Places the drawn points over the plot area as it is now.
@@ -156,6 +157,8 @@ private:
     // The marked point's text beside it, for the keys' mark.
     void placeReadout();
     void saveFromMenu();
+    // Colours the chart as its palette, light or dark (chart_palette.h).
+    void followPalette();
     // The tool buttons: one for each action, in the chart's top right corner,
     // shown while the pointer or the focus is on the chart.
     void addToolButton(QAction *action);

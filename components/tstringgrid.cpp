@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "components/grid_accessible.h"
 #include "components/save_file.h"
 #include "components/tapplication.h"
 #include "messages/run_messages.h"
@@ -50,7 +49,6 @@ TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
       col_widths_(cells_.colCount(), default_col_width),
       row_height_(row_height_for(fontMetrics())) {
-    install_grid_accessible();
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     add_action(this, QStringLiteral("Копировать"), QKeySequence::Copy, [this] { CopyToClipboard(); });

@@ -26,15 +26,11 @@ trap cleanup EXIT
 source "$(dirname "$0")/../support/check.sh"
 # shellcheck source=../support/x_display.sh
 source "$(dirname "$0")/../support/x_display.sh"
+# shellcheck source=../support/accessibility_bus.sh
+source "$(dirname "$0")/../support/accessibility_bus.sh"
 start_x_display "$work"
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus=$!
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true" && break
-  sleep 0.1
-done
+start_accessibility_bus
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 app=$!

@@ -1,0 +1,39 @@
+#include "components/accessible_factories.h"
+
+#include <QAccessibleWidget>
+#include <QLatin1String>
+#include <QWidget>
+
+#include "components/chart_accessible.h"
+#include "components/edit_accessible.h"
+#include "components/grid_accessible.h"
+
+namespace {
+
+// Qt sees the form, a plain QWidget, as a client area and a TPanel, a QFrame,
+// as a border, which AT-SPI calls a frame: a reader takes the nearest frame
+// for the window, finds it never active and lets focus inside it go unspoken.
+// So the form is a window, named by its caption and active while it is, and a
+// panel groups its fields.
+QAccessibleInterface *window_or_panel(const QString &class_name, QObject *object) {
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget) return nullptr;
+    if (class_name == QLatin1String("TPanel")) return new QAccessibleWidget(widget, QAccessible::Grouping);
+    // Asked by the plain class's name, so that Qt's dialogs and main windows keep their own.
+    if (class_name == QLatin1String("QWidget") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
+void install_accessible_factories() {
+    static const bool installed = [] {
+        QAccessible::installFactory(window_or_panel);
+        QAccessible::installFactory(ChartAccessible::create);
+        QAccessible::installFactory(EditAccessible::create);
+        QAccessible::installFactory(grid_accessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
