@@ -115,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MarkMoves, testing::Values(
     MoveCase{"largest_run_page_down_from_its_first", whole(largest_run()), 0, MarkMove::page_on, 7},
     MoveCase{"largest_run_page_up_from_its_last", whole(largest_run()), last_of_largest, MarkMove::page_back, 8},
     MoveCase{"largest_run_right_from_its_last", whole(largest_run()), last_of_largest, MarkMove::next, last_of_largest},
-    MoveCase{"largest_run_end", whole(largest_run()), 3, MarkMove::last, last_of_largest}),
-    [](const testing::TestParamInfo<MoveCase> &one) { return std::string(one.param.name); });
+    MoveCase{"largest_run_end", whole(largest_run()), 3, MarkMove::last, last_of_largest}));
 // clang-format on
 
 TEST(NearestPoint, IsTheNearestInViewAndTheEarlierOfTwo) {
@@ -167,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Pointer, Drags, testing::Values(
     DragCase{"released_under_half_a_pixel_past_the_right_edge", 500, 590.6, {500, plot_right}},
     DragCase{"released_past_the_left_edge", 500, 3, {plot_left, 500}},
     DragCase{"released_far_past_the_right_edge", 500, 2000, {500, plot_right}},
-    DragCase{"a_click", 200, 200, {200, 200}}),
-    [](const testing::TestParamInfo<DragCase> &one) { return std::string(one.param.name); });
+    DragCase{"a_click", 200, 200, {200, 200}}));
 // clang-format on
 
 TEST(DragYears, AreTheYearsUnderTheSpanAlsoOverTheLargestRange) {
