@@ -103,7 +103,7 @@ QWidget *TChart::Tools() const { return tools_; }
 void TChart::placeTools() {
     // The title's row is the room above the plot; the buttons take no more of it.
     const int room = static_cast<int>(std::floor(plotInViewport().top()));
-    tools_->fitHeight(std::max(1, room - tools_margin));
+    tools_->fitHeight(std::max(1, room - 2));
     tools_->move(viewport()->width() - tools_->width() - tools_margin, std::max(0, (room - tools_->height()) / 2));
 }
 
