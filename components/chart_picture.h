@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QSizeF>
+#include <QPainter>
+#include <QSize>
 #include <QString>
 
 #include "plot/chart_layout.h"
 
-class QPainter;
 class QRectF;
+class QWidget;
 
 // What a chart shows, apart from any widget showing it.
 struct ChartContent {
@@ -23,3 +24,17 @@ struct ChartContent {
 // its line reduced to the device pixels the target covers there. Only the
 // chart: none of a widget's mark, readout or buttons.
 void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, const ChartContent &content);
+
+// A picture's pixels: its size in the chart's pixels, device pixels to one of
+// them, and how the screen draws (its antialiasing).
+struct PictureSize {
+    QSize size;
+    qreal ratio;
+    QPainter::RenderHints hints;
+};
+
+// Writes a chart as paint_chart draws it at `picture`'s size: as PNG at its
+// device pixels, or as SVG when the name ends in ".svg" (a pixel a 96th of an
+// inch, as viewers show it); all or nothing, as save_file says: a failure
+// leaves the file as it was and is thrown as MessageError.
+bool save_chart_picture(QWidget *parent, const QString &path, const PictureSize &picture, const ChartContent &content);

@@ -4,14 +4,11 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QContextMenuEvent>
-#include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
-#include <QSvgGenerator>
 #include <QTimer>
 #include <QToolTip>
 
@@ -28,8 +25,6 @@
 
 namespace {
 
-// Between the tool buttons and the chart's top right corner, in pixels.
-constexpr int tools_margin = 4;
 // A drag narrower than this, in pixels, is a click.
 constexpr double least_drag = 4;
 
@@ -43,7 +38,7 @@ TChart::TChart(QWidget *parent)
       logarithmic_action_(new QAction(QStringLiteral("Логарифмическая шкала"), this)),
       show_all_action_(new QAction(QStringLiteral("Показать всё"), this)),
       save_action_(new QAction(QStringLiteral("Сохранить график…"), this)),
-      tools_(new ChartTools(viewport())) {
+      tools_(new ChartTools(this, viewport())) {
     // Before any chart's interface is asked for, which Qt keeps once made.
     static const bool accessible = (QAccessible::installFactory(&ChartAccessible::create), true);
     Q_UNUSED(accessible);
@@ -54,7 +49,6 @@ TChart::TChart(QWidget *parent)
     show_all_action_->setIconText(QStringLiteral("Всё"));
     save_action_->setIconText(QStringLiteral("Рисунок"));
     tools_->addActions({logarithmic_action_, show_all_action_, save_action_});
-    tools_->hide();
     show_all_action_->setEnabled(false);
 
     logarithmic_action_->setObjectName(QStringLiteral("logarithmic"));
@@ -101,39 +95,8 @@ const plot::ChartLayout &TChart::layout() const { return line_chart_->laidOut();
 QWidget *TChart::Tools() const { return tools_; }
 
 void TChart::placeTools() {
-    // The title's row is the room above the plot; the buttons take no more of it.
-    const int room = static_cast<int>(std::floor(plotInViewport().top()));
-    tools_->fitHeight(std::max(1, room - 2));
-    tools_->move(viewport()->width() - tools_->width() - tools_margin, std::max(0, (room - tools_->height()) / 2));
-}
-
-void TChart::showTools(bool shown) {
-    if (shown == tools_->isVisible()) return;
-    placeTools();
-    tools_->setVisible(shown);
-}
-
-void TChart::actionEvent(QActionEvent *event) {
-    QChartView::actionEvent(event);
-    if (event->type() == QEvent::ActionAdded) tools_->insertAction(event->before(), event->action());
-    if (event->type() == QEvent::ActionRemoved) tools_->removeAction(event->action());
-    placeTools();
-}
-
-void TChart::enterEvent(QEnterEvent *event) {
-    pointer_over_ = true;
-    showTools(true);
-    QChartView::enterEvent(event);
-}
-
-void TChart::focusInEvent(QFocusEvent *event) {
-    showTools(true);
-    QChartView::focusInEvent(event);
-}
-
-void TChart::focusOutEvent(QFocusEvent *event) {
-    showTools(pointer_over_);
-    QChartView::focusOutEvent(event);
+    // The title's row is the room above the plot.
+    tools_->placeIn(QRect(0, 0, viewport()->width(), static_cast<int>(std::floor(plotInViewport().top()))));
 }
 
 void TChart::ZoomX(double low, double high) {
@@ -366,8 +329,6 @@ void TChart::mouseDoubleClickEvent(QMouseEvent *event) {
 
 void TChart::leaveEvent(QEvent *event) {
     if (mark_follows_pointer_) unmark();
-    pointer_over_ = false;
-    showTools(hasFocus());
     QChartView::leaveEvent(event);
 }
 
@@ -377,33 +338,7 @@ void TChart::Paint(QPainter &painter, const QRectF &target) const {
 }
 
 bool TChart::SaveAs(const QString &path) {
-    const SaveWords words{QStringLiteral("Сохранение графика…"),
-                          QStringLiteral("Не удалось сохранить график в файл «%1»: %2")};
-    return save_file(this, path, words, [this, &path](QIODevice &file, const SaveProgress &) {
-        const QRectF shown(QPointF(), size());
-        if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) {
-            QImage picture(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-            picture.setDevicePixelRatio(devicePixelRatio());
-            picture.fill(Qt::white);
-            QPainter painter(&picture);
-            // As the screen draws it.
-            painter.setRenderHints(renderHints());
-            paint_chart(painter, shown, shown.size(), content());
-            painter.end();
-            return picture.save(&file, "PNG") ? Written::whole : Written::failed;
-        }
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(size());
-        svg.setViewBox(rect());
-        // A CSS pixel is a 96th of an inch: viewers show the picture at its size on screen.
-        svg.setResolution(96);
-        svg.setTitle(title());
-        QPainter painter;
-        if (!painter.begin(&svg)) return Written::failed;
-        paint_chart(painter, shown, shown.size(), content());
-        return painter.end() ? Written::whole : Written::failed;
-    });
+    return save_chart_picture(this, path, {size(), devicePixelRatio(), renderHints()}, content());
 }
 
 void TChart::saveFromMenu() {

@@ -122,10 +122,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void actionEvent(QActionEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
@@ -152,7 +148,6 @@ private:
     void saveFromMenu();
     // The tool row in the title's row, right of the title and above the plot.
     void placeTools();
-    void showTools(bool shown);
 
     LineChart *line_chart_;
     ChartMark *mark_;
@@ -170,6 +165,5 @@ private:
     std::optional<Range> zoom_;
     qsizetype marked_ = -1;
     bool mark_follows_pointer_ = false;
-    bool pointer_over_ = false;
     std::function<QString(qsizetype)> point_text_;
 };
