@@ -33,7 +33,7 @@ constexpr double least_drag = 4;
 TChart::TChart(QWidget *parent)
     : QChartView(new LineChart, parent),
       line_chart_(static_cast<LineChart *>(chart())),
-      mark_(new ChartMark(line_chart_, palette())),
+      mark_(std::make_unique<ChartMark>(line_chart_, palette())),
       series_(new TLineSeries(this)),
       logarithmic_action_(new QAction(QStringLiteral("Логарифмическая шкала"), this)),
       show_all_action_(new QAction(QStringLiteral("Показать всё"), this)),
@@ -64,7 +64,7 @@ TChart::TChart(QWidget *parent)
     connect(series_, &TLineSeries::changed, this, &TChart::invalidate);
 }
 
-TChart::~TChart() { delete mark_; }
+TChart::~TChart() = default;
 
 QString TChart::title() const { return chart()->title(); }
 

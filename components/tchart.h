@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -150,7 +151,7 @@ private:
     void placeTools();
 
     LineChart *line_chart_;
-    ChartMark *mark_;
+    std::unique_ptr<ChartMark> mark_;
     TLineSeries *series_;
     QAction *logarithmic_action_;
     QAction *show_all_action_;

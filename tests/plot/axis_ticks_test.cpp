@@ -187,6 +187,7 @@ TEST(ChartAxes, ReadRightForEveryRun) {
         {"one point, the largest double", {{2012, largest}}, ","},
         {"one point, the least denormal", {{2012, least_denormal}}, "."},
         {"negative sums", {{2012, -1e4}, {2500, -3e30}, {3011, -largest}}, ","},
+        {"from the largest double to the most negative, a span no double holds", {{2012, largest}, {2013, -largest}}, ","},
         {"the longest run's years", {{2012, 1e4}, {2147483647, 2e4}}, ","},
         {"two years", {{2012, 10500}, {2013, 11025}}, ","},
         {"the least denormals", {{2012, 3 * least_denormal}, {2013, least_denormal}}, ","},
