@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QActionEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
