@@ -24,7 +24,12 @@ ChartColours chart_colours(const QPalette &palette) {
             palette.color(QPalette::ToolTipText)};
 }
 
-void paint_chart(QChart &chart, const ChartColours &colours) {
+ChartColours paper_colours() {
+    const QColor page = Qt::white, text = Qt::black;
+    return {page, text, between(page, text, grid_share), page, text};
+}
+
+void colour_chart(QChart &chart, const ChartColours &colours) {
     chart.setBackgroundBrush(colours.page);
     chart.setTitleBrush(colours.text);
     for (QAbstractAxis *axis : chart.axes()) {

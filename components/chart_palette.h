@@ -19,6 +19,8 @@ struct ChartColours {
 };
 
 ChartColours chart_colours(const QPalette &palette);
+// Black on white, as paper takes a chart whatever the screen's colours.
+ChartColours paper_colours();
 
-// Paints the chart's page, title, its axes' lines, labels and grid lines.
-void paint_chart(QChart &chart, const ChartColours &colours);
+// Colours the chart's page, title, its axes' lines, labels and grid lines.
+void colour_chart(QChart &chart, const ChartColours &colours);

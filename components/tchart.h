@@ -6,46 +6,41 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "plot/chart_layout.h"
+#include "plot/chart_navigation.h"
 #include "plot/point.h"
 
 class QAction;
-class QCategoryAxis;
-class QGraphicsEllipseItem;
-class QGraphicsRectItem;
-class QGraphicsSimpleTextItem;
-class QLineSeries;
+class QPainter;
+class QRectF;
 class QRubberBand;
-class PlotLine;
+class ChartMark;
+class ChartTools;
+class LineChart;
 class TLineSeries;
+struct ChartContent;
 
-// A chart of one line (Series()) with its title, no legend, and the plot
-// filling the page. Its axes put their ticks at round values (1, 2 or 5 times
-// a power of ten) and label them as the table writes numbers (the decimal
-// separator set here, the exponent form "1,5E25"); the x axis holds years,
-// labelled as whole numbers.
+// A chart of one line (Series()) as a person reads it: the Qt Charts glue
+// between a LineChart, which lays out and draws what is in view, and the
+// events that move about it (plot/chart_navigation.h works out where to).
 //
-// A person can read it: the point of the nearest x under the pointer is marked
-// and its PointText shown as a tooltip; from the keyboard, Left and Right
-// move the mark a point at a time, PageUp and PageDown a tenth of the view,
-// Home and End to the first and last point in view, the text shown beside
-// it; screen readers get the marked year as the chart's value, its text as
-// the value's text (chart_accessible.h); dragging across the plot zooms into
+// The point of the nearest x under the pointer is marked and its PointText
+// shown as a tooltip; from the keyboard, Left and Right move the mark a point
+// at a time, PageUp and PageDown a tenth of the view (at least a point), Home
+// and End to the first and last point in view, the text shown beside it;
+// screen readers get the marked year as the chart's value, its text as the
+// value's text (chart_accessible.h); dragging across the plot zooms into
 // those x (the y axis fits what is in view), a double click or «Показать всё»
 // shows everything again. The context menu also switches a logarithmic y axis
 // (kept for later points; shown while some y is above 0, the line ending at
-// the first point not above 0) and saves the chart as a PNG or SVG picture.
-//
-// What it shows is worked out by plot::lay_out_chart: ranges kept and ticked
-// in extended precision, and the points in view reduced to what each pixel
-// column shows, y scaled into 0..1 of the axis, so that neither a range up to
-// the largest double nor one of a few denormals overflows or collapses, and
-// two million points cost about what a few per column cost to draw. This
-// class places that on Qt Charts' axes and a PlotLine, and takes the events.
+// the first point not above 0) and saves the chart as a PNG or SVG picture;
+// a row of tool buttons in the title's row, clear of the plot, offers the same
+// while the pointer or the focus is on the chart.
 //
 // The series is drawn when its points, the view or the plot's size changed,
 // on the next turn of the event loop or at Redraw().
@@ -56,6 +51,7 @@ class TChart : public QChartView {
 
 public:
     explicit TChart(QWidget *parent = nullptr);
+    ~TChart() override;
 
     TLineSeries *Series() const { return series_; }
 
@@ -70,21 +66,21 @@ public:
     void Redraw();
     // The points last drawn, as the series holds them; and where they were
     // drawn: x as it is, y in 0..1 of the y axis (of its exponents when logarithmic).
-    const std::vector<plot::Point> &DrawnPoints() const { return layout_.drawn; }
-    const std::vector<plot::Point> &PlottedPoints() const { return layout_.plotted; }
+    const std::vector<plot::Point> &DrawnPoints() const { return layout().drawn; }
+    const std::vector<plot::Point> &PlottedPoints() const { return layout().plotted; }
 
     // An axis' range and its ticks' labels as drawn; for the y axis the
     // values' range also on a logarithmic axis.
     using Range = plot::Range;
-    Range XRange() const { return layout_.x_range; }
-    Range YRange() const { return layout_.y_range; }
-    QStringList XLabels() const { return labels(layout_.x_ticks); }
-    QStringList YLabels() const { return labels(layout_.y_ticks); }
+    Range XRange() const { return layout().x_range; }
+    Range YRange() const { return layout().y_range; }
+    QStringList XLabels() const { return labels(layout().x_ticks); }
+    QStringList YLabels() const { return labels(layout().y_ticks); }
 
     // The logarithmic y axis as chosen, and whether it is shown: only while a y is above 0.
     bool Logarithmic() const { return logarithmic_; }
     void setLogarithmic(bool on);
-    bool LogarithmicShown() const { return layout_.logarithmic_shown; }
+    bool LogarithmicShown() const { return layout().logarithmic_shown; }
 
     // Shows the x from low to high (raised to a width of 1 at least) and the y there; ShowAll() everything.
     void ZoomX(double low, double high);
@@ -103,19 +99,22 @@ public:
     // The first and last point's year in view; the x axis' ends when none is.
     std::pair<double, double> YearsInView() const;
 
+    // Draws the chart into `target` of any painter, as a page holds it: laid
+    // out afresh for the target's size at this screen's pixels per inch, with
+    // the zoom and scale shown here, in black on white whatever the desktop's
+    // colours, without the mark or the tool buttons.
+    void Paint(QPainter &painter, const QRectF &target) const;
     // Writes the chart as shown, at its size on screen, as PNG, or SVG when
-    // the name ends in ".svg"; all or nothing, as save_file says: a failure
-    // leaves the file as it was and is thrown as MessageError.
+    // the name ends in ".svg"; drawn as Paint does; all or nothing, as
+    // save_file says: a failure leaves the file as it was and is thrown as MessageError.
     bool SaveAs(const QString &path);
 
     // The context menu's actions, by object name: "logarithmic", "show_all"
     // (enabled while zoomed), "save"; the menu also holds the widget's actions
-    // (QWidget::addAction), after them. A row of tool buttons, one for each
-    // (their iconText), shows in the top right corner while the pointer or the
-    // focus is on the chart.
+    // (QWidget::addAction), after them. The tool row has a button for each.
     QAction *Action(const char *name) const;
     // The row of tool buttons; hidden while neither the pointer nor the focus is here.
-    QWidget *Tools() const { return tools_; }
+    QWidget *Tools() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -125,16 +124,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void actionEvent(QActionEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    // Places the drawn points over the plot area as it is now.
-    void placeLine();
+    const plot::ChartLayout &layout() const;
+    plot::PointsInView pointsInView() const;
+    ChartContent content() const;
     void placeMark();
     // The series lost its points: what was drawn and marked of them is
     // forgotten at once, before the next draw, so that no event in between
@@ -143,50 +139,36 @@ private:
     // Draws again on the next turn of the event loop, once for any number of changes.
     void invalidate();
     void plotAreaChanged();
-    int pixelColumns() const;
-    void setAxis(QCategoryAxis *axis, double low, double high, const std::vector<plot::Tick> &ticks);
     static QStringList labels(const std::vector<plot::Tick> &ticks);
+    // The plot in the viewport's coordinates, its edges where they fall between pixels.
+    QRectF plotInViewport() const;
     // The data x under a point of the viewport, if it is over the plot.
     std::optional<double> xAt(QPoint position) const;
-    // The index of the point in view nearest to year x.
-    std::optional<qsizetype> nearestInView(double x) const;
     void markNearest(QPoint position);
     // Marks a point and tells screen readers its year, the chart's value.
     void mark(qsizetype index);
     void unmark();
-    // The marked point's text beside it, for the keys' mark.
-    void placeReadout();
     void saveFromMenu();
     // Colours the chart as its palette, light or dark (chart_palette.h).
     void followPalette();
-    // The tool buttons: one for each action, in the chart's top right corner,
-    // shown while the pointer or the focus is on the chart.
-    void addToolButton(QAction *action);
+    // The tool row in the title's row, right of the title and above the plot.
     void placeTools();
-    void showTools(bool shown);
 
-    QLineSeries *line_;
-    PlotLine *plot_line_;
-    QGraphicsEllipseItem *mark_;  // over the point under the pointer
-    QGraphicsRectItem *readout_;
-    QGraphicsSimpleTextItem *readout_text_;
-    QCategoryAxis *x_axis_;
-    QCategoryAxis *y_axis_;
+    LineChart *line_chart_;
+    std::unique_ptr<ChartMark> mark_;
     TLineSeries *series_;
     QAction *logarithmic_action_;
     QAction *show_all_action_;
     QAction *save_action_;
-    QWidget *tools_;
+    ChartTools *tools_;
     QRubberBand *rubber_band_ = nullptr;
-    std::optional<int> drag_from_;
+    std::optional<double> drag_from_;
     bool stale_ = false;
     QSize drawn_size_;
     QString separator_ = QStringLiteral(".");
     bool logarithmic_ = false;
     std::optional<Range> zoom_;
-    plot::ChartLayout layout_;  // as last drawn
     qsizetype marked_ = -1;
     bool mark_follows_pointer_ = false;
-    bool pointer_over_ = false;
     std::function<QString(qsizetype)> point_text_;
 };

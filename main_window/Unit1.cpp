@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QImage>
-#include <QLayout>
 #include <QVarLengthArray>
 
 #include <array>
@@ -70,17 +68,6 @@ void add_report_actions(TForm1 *form, Ui::TForm1 &ui) {
     form->addAction(print);
     for (QWidget *holder : {static_cast<QWidget *>(ui.StringGrid1), static_cast<QWidget *>(ui.Chart1)})
         holder->addActions({separator, save, print});
-}
-
-// The chart as the person sees it on its page, also while the other page is in
-// front: a hidden page is laid out, and its chart sized, only when shown.
-void lay_out_chart_page(Ui::TForm1 &ui) {
-    if (ui.TabSheet1->isVisible()) return;
-    ui.TabSheet1->setGeometry(ui.PageControl1->currentWidget()->geometry());
-    ui.TabSheet1->layout()->activate();
-    // Rendering a hidden widget first delivers the sizes it and its children wait for.
-    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
-    ui.TabSheet1->render(&dot, {}, QRegion(0, 0, 1, 1));
 }
 
 ShownRun::Fields fields_of(const Ui::TForm1 &ui) {
@@ -186,12 +173,10 @@ void TForm1::ReportSaveClick() {
 }
 
 bool TForm1::SaveReport(const QString &path) {
-    lay_out_chart_page(*ui_);
     return report::save_pdf(this, path, shown_, report_sources(*ui_));
 }
 
 void TForm1::ReportPrintClick() {
-    lay_out_chart_page(*ui_);
     report::print(this, shown_, report_sources(*ui_));
 }
 

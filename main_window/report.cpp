@@ -30,6 +30,8 @@ const QMarginsF page_margins_mm(15, 15, 15, 15);
 // a sum in the exponent form (DejaVu Sans' digits share one width).
 const QString widest_year = QStringLiteral("2147483647");
 const QString widest_sum = QStringLiteral("8,88888888888888E-888");
+// The chart's shape on the first page: as wide as the page, two thirds as high.
+constexpr qreal chart_height_per_width = 2.0 / 3;
 
 QString yes_no(bool on) { return on ? QStringLiteral("да") : QStringLiteral("нет"); }
 
@@ -123,15 +125,12 @@ void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const S
         top = page.text(top, QStringLiteral("Таблица не построена: %1").arg(run.table_refusal()));
     top += page.line();
 
-    // The chart at its size on screen (the window lays out its page when
-    // another is in front), drawn now, its scene scaled into the page: its
-    // texts as text, its line a polyline on a vector device.
-    if (chart.width() <= 0 || chart.height() <= 0) return;
-    chart.Redraw();
+    // The chart across the page's width, laid out for the page at its
+    // resolution (TChart::Paint) with the zoom and scale on screen: its texts
+    // as text, its line a polyline on a vector device.
     const qreal room = page.height() - page.line() - top;
-    const qreal scale = std::min(page.width() / chart.viewport()->width(), room / chart.viewport()->height());
-    const QRectF target(0, top, chart.viewport()->width() * scale, chart.viewport()->height() * scale);
-    chart.render(&painter, target, chart.viewport()->rect(), Qt::KeepAspectRatio);
+    const QRectF target(0, top, page.width(), std::min(room, page.width() * chart_height_per_width));
+    if (target.height() > 0) chart.Paint(painter, target);
 }
 
 // A table page: its note, then its column pairs, each under the header.

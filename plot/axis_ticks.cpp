@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plot {
 
@@ -10,7 +11,15 @@ namespace {
 // Past this many units of a step from 0 a tick could no longer be written
 // with 64-bit digits; doubles never get there (their spacing is 2^-52 of a
 // value, so a tick is at most a few times 2^52 * wanted steps from 0).
-constexpr long double farthest_step = 1e17L;
+constexpr double farthest_step = 1e17;
+
+// value * 10^exponent, the power taken in two halves: 10^-323 is no normal
+// double and 10^-330 none at all, but the ticks of a few denormals are scaled
+// by them. Exponents within +-600, as the doubles' ticks need.
+double times_power_of_ten(double value, int exponent) {
+    const int half = exponent / 2;
+    return value * std::pow(10.0, half) * std::pow(10.0, exponent - half);
+}
 
 struct Decimal {
     bool negative;
@@ -49,46 +58,54 @@ std::string exponent_text(const Decimal &d, std::string_view separator) {
 
 }  // namespace
 
-long double TickValue::value() const { return static_cast<long double>(digits) * std::pow(10.0L, exponent); }
+double TickValue::value() const { return times_power_of_ten(static_cast<double>(digits), exponent); }
 
-std::vector<TickValue> round_ticks(long double low, long double high, int wanted, int least_exponent) {
+std::vector<TickValue> round_ticks(double low, double high, int wanted, int least_exponent) {
     std::vector<TickValue> ticks;
     if (!(low < high) || !std::isfinite(low) || !std::isfinite(high)) return ticks;
     wanted = std::max(wanted, 1);
-    const long double span = high - low;
-    const long double raw = span / wanted;
-    // log10 of an exact power of ten may land just below it; the mantissa test
-    // below then takes 10 and moves up a power.
-    int exponent = static_cast<int>(std::floor(std::log10(raw)));
+    // A span past the largest double is measured in halves; either is finite and above 0.
+    const bool halved = !std::isfinite(high - low);
+    const double span = halved ? high / 2 - low / 2 : high - low;
+    // The step's power of ten from logarithms, which stay finite where span / wanted
+    // would fall below the least double. log10 of an exact power of ten may
+    // land just below it; the mantissa test below then takes 10 and moves up a power.
+    const double raw_exponent = std::log10(span) + (halved ? std::log10(2.0) : 0.0) - std::log10(wanted);
+    int exponent = static_cast<int>(std::floor(raw_exponent));
     int mantissa = 1;
     if (exponent < least_exponent) {
         exponent = least_exponent;
     } else {
-        const long double fraction = raw / std::pow(10.0L, exponent);
+        const double fraction = times_power_of_ten(span, -exponent) / wanted * (halved ? 2 : 1);
         // The round step nearest the raw one (splitting at about the geometric means).
-        mantissa = fraction < 1.5L ? 1 : fraction < 3.2L ? 2 : fraction < 7.1L ? 5 : 10;
+        mantissa = fraction < 1.5 ? 1 : fraction < 3.2 ? 2 : fraction < 7.1 ? 5 : 10;
         if (mantissa == 10) {
             mantissa = 1;
             ++exponent;
         }
     }
-    const long double step = mantissa * std::pow(10.0L, exponent);
-    const long double first = std::ceil(low / step);
-    const long double last = std::floor(high / step);
-    if (std::fabs(first) > farthest_step || std::fabs(last) > farthest_step) return ticks;
+    // The ends in units of the step, scaled rather than divided by a step that
+    // may be no double.
+    const double first = std::ceil(times_power_of_ten(low, -exponent) / mantissa);
+    const double last = std::floor(times_power_of_ten(high, -exponent) / mantissa);
+    if (!(std::fabs(first) <= farthest_step && std::fabs(last) <= farthest_step)) return ticks;
     for (auto k = static_cast<std::int64_t>(first); k <= static_cast<std::int64_t>(last); ++k) {
         const TickValue tick{k * mantissa, exponent};
-        // The quotients above are rounded: a tick a rounding past an end is left out.
-        const long double value = tick.value();
-        if (value >= low && value <= high) ticks.push_back(tick);
+        // The quotients above are rounded: a tick a rounding past an end is
+        // left out. Between a few neighbouring doubles round ticks fall on the
+        // same double: the first of them stands for the rest.
+        const double value = tick.value();
+        if (value >= low && value <= high && (ticks.empty() || value > ticks.back().value())) ticks.push_back(tick);
     }
     return ticks;
 }
 
-std::vector<TickValue> logarithmic_ticks(long double low_exponent, long double high_exponent, int wanted) {
-    constexpr long double least_decades = 1.9L;
+std::vector<TickValue> logarithmic_ticks(double low_exponent, double high_exponent, int wanted) {
+    constexpr double least_decades = 1.9;
+    // Past the largest double (log10 of it is 308.25) the axis ends there.
     if (high_exponent - low_exponent < least_decades)
-        return round_ticks(std::pow(10.0L, low_exponent), std::pow(10.0L, high_exponent), wanted);
+        return round_ticks(std::pow(10.0, low_exponent),
+                           std::min(std::pow(10.0, high_exponent), std::numeric_limits<double>::max()), wanted);
     std::vector<TickValue> ticks;
     for (const TickValue power : round_ticks(low_exponent, high_exponent, wanted, 0))
         ticks.push_back({1, static_cast<int>(power.value())});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "plot/axis_ticks.h"
 
@@ -12,18 +13,24 @@ namespace {
 
 // An axis cannot span nothing: a single value gets room either side, 1 for
 // the values a person types (so that years read as before) and a part of
-// the value itself where 1 would vanish in its rounding (from 2^53 on).
-Range spread(long double low, long double high) {
+// the value itself where 1 would vanish in its rounding (from 2^53 on), held
+// within the doubles at their ends.
+Range spread(double low, double high) {
     if (low < high) return {low, high};
-    const long double margin = std::max(1.0L, std::fabs(low) / 1024);
-    return {low - margin, high + margin};
+    constexpr double largest = std::numeric_limits<double>::max();
+    const double margin = std::max(1.0, std::fabs(low) / 1024);
+    return {std::max(low - margin, -largest), std::min(high + margin, largest)};
 }
 
 // The same for a logarithmic axis' exponents: half a decade either side.
-Range spread_exponents(long double low, long double high) {
+Range spread_exponents(double low, double high) {
     if (low < high) return {low, high};
-    return {low - 0.5L, high + 0.5L};
+    return {low - 0.5, high + 0.5};
 }
+
+// 10^exponent, held at the largest double: the top of a logarithmic axis
+// over sums near it.
+double power_of_ten(double exponent) { return std::min(std::pow(10.0, exponent), std::numeric_limits<double>::max()); }
 
 // Pixels a tick takes along the y axis, and the gap beside a year's label on
 // the x axis: labels one line high, and a gap as wide as a few digits.
@@ -31,18 +38,15 @@ constexpr int pixels_per_y_tick = 45;
 constexpr int x_label_gap = 24;
 
 // A year written whole, as its label would be at the most.
-std::string whole_number(long double value) {
+std::string whole_number(double value) {
     char text[400];
-    const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 0);
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 0);
     return {text, written.ptr};
 }
 
 }  // namespace
 
-double ChartLayout::plot_y(double y) const {
-    const long double value = logarithmic_shown ? std::log10(static_cast<long double>(y)) : y;
-    return static_cast<double>((value - plot_low) / (plot_high - plot_low));
-}
+double ChartLayout::plot_y(double y) const { return fraction_of(logarithmic_shown ? std::log10(y) : y, plot_span); }
 
 void ChartLayout::reduce(const LinePoints &line, int other_columns) {
     columns = other_columns;
@@ -63,8 +67,8 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
         layout.x_range = {0, 1};
     } else if (frame.zoom) {
         layout.x_range = *frame.zoom;
-        const auto x_below = [](const Point &point, long double x) { return point.x < x; };
-        const auto x_above = [](long double x, const Point &point) { return x < point.x; };
+        const auto x_below = [](const Point &point, double x) { return point.x < x; };
+        const auto x_above = [](double x, const Point &point) { return x < point.x; };
         layout.first = static_cast<std::size_t>(
             std::lower_bound(points.begin(), points.end(), frame.zoom->low, x_below) - points.begin());
         layout.end = static_cast<std::size_t>(
@@ -78,8 +82,8 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
     layout.drawn = reduce_to_pixel_columns(points, line.blocks(), layout.first, layout.end, layout.columns);
 
     // The y axis fits the points in view; the kept points hold each column's extremes.
-    long double low = layout.logarithmic_shown ? 1 : 0;
-    long double high = layout.logarithmic_shown ? 10 : 1;
+    double low = layout.logarithmic_shown ? 1 : 0;
+    double high = layout.logarithmic_shown ? 10 : 1;
     bool any = false;
     for (const Point &point : layout.drawn) {
         if (std::isnan(point.y)) continue;
@@ -91,15 +95,12 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
     std::vector<TickValue> y_ticks;
     if (layout.logarithmic_shown) {
         const Range exponents = spread_exponents(std::log10(low), std::log10(high));
-        layout.plot_low = exponents.low;
-        layout.plot_high = exponents.high;
-        layout.y_range =
-            low < high ? Range{low, high} : Range{std::pow(10.0L, exponents.low), std::pow(10.0L, exponents.high)};
+        layout.plot_span = exponents;
+        layout.y_range = low < high ? Range{low, high} : Range{power_of_ten(exponents.low), power_of_ten(exponents.high)};
         y_ticks = logarithmic_ticks(exponents.low, exponents.high, wanted_y);
     } else {
         layout.y_range = spread(low, high);
-        layout.plot_low = layout.y_range.low;
-        layout.plot_high = layout.y_range.high;
+        layout.plot_span = layout.y_range;
         y_ticks = round_ticks(layout.y_range.low, layout.y_range.high, wanted_y);
     }
 
@@ -111,14 +112,11 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
         round_ticks(layout.x_range.low, layout.x_range.high, std::max(2, frame.width * 2 / 3 / x_tick_pixels), 0);
     const std::vector<std::string> x_labels = tick_labels(x_ticks, frame.separator, true);
     for (std::size_t i = 0; i < x_ticks.size(); ++i)
-        layout.x_ticks.push_back({x_labels[i], static_cast<double>(x_ticks[i].value())});
+        layout.x_ticks.push_back({x_labels[i], x_ticks[i].value()});
 
     const std::vector<std::string> y_labels = tick_labels(y_ticks, frame.separator);
     for (std::size_t i = 0; i < y_ticks.size(); ++i) {
-        const long double value = y_ticks[i].value();
-        const long double plotted = layout.logarithmic_shown ? std::log10(value) : value;
-        layout.y_ticks.push_back(
-            {y_labels[i], static_cast<double>((plotted - layout.plot_low) / (layout.plot_high - layout.plot_low))});
+        layout.y_ticks.push_back({y_labels[i], layout.plot_y(y_ticks[i].value())});
     }
 
     layout.plotted.reserve(layout.drawn.size());

@@ -9,15 +9,9 @@
 
 #include "plot/line_points.h"
 #include "plot/point.h"
+#include "plot/range.h"
 
 namespace plot {
-
-// A span of an axis, in extended precision: a range up to the largest double
-// neither overflows nor collapses when it is ticked.
-struct Range {
-    long double low;
-    long double high;
-};
 
 // What the chart looks at, and the room it has.
 struct ChartFrame {
@@ -59,8 +53,7 @@ struct ChartLayout {
     std::vector<Point> drawn;
     std::vector<Point> plotted;
     // The y range, or its exponents, that plot_y maps to 0..1.
-    long double plot_low = 0;
-    long double plot_high = 1;
+    Range plot_span{0, 1};
 
     // A sum where the plot shows it: in 0..1 of the y range, or of its exponents.
     double plot_y(double y) const;

@@ -5,7 +5,11 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAction>
+#include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -100,6 +104,10 @@ private slots:
     void keys_move_the_mark_through_the_points_in_view();
     void screen_readers_read_the_marked_year_and_hear_it_move();
     void tool_buttons_show_while_the_pointer_or_the_focus_is_on_the_chart();
+    void a_text_that_is_not_a_number_leaves_the_mark_where_it_is();
+    void a_drag_released_just_past_the_plots_edge_zooms_to_its_last_year();
+    void a_picture_holds_the_chart_alone_never_its_mark_or_buttons();
+    void a_page_gets_the_chart_laid_out_at_its_size_with_the_zoom_and_scale_shown();
 
 private:
     TChart *chart_ = nullptr;
@@ -409,6 +417,9 @@ void ChartReadingTest::keys_move_the_mark_through_the_points_in_view_data() {
     QTest::newRow("a tenth of the view on") << false << Keys{Qt::Key_Home, Qt::Key_PageDown} << qsizetype{100};
     QTest::newRow("a tenth of the view back") << false << Keys{Qt::Key_End, Qt::Key_PageUp} << qsizetype{899};
     QTest::newRow("past the end, the last") << false << Keys{Qt::Key_End, Qt::Key_PageDown} << qsizetype{999};
+    QTest::newRow("page down from no mark, the first") << false << Keys{Qt::Key_PageDown} << qsizetype{0};
+    QTest::newRow("page up from no mark, the last") << false << Keys{Qt::Key_PageUp} << qsizetype{999};
+    QTest::newRow("zoomed: page up from no mark, the last in view") << true << Keys{Qt::Key_PageUp} << qsizetype{188};
     // Zoomed into 2100..2200: the years 2100 to 2200 are points 88 to 188.
     QTest::newRow("zoomed: home") << true << Keys{Qt::Key_End, Qt::Key_Home} << qsizetype{88};
     QTest::newRow("zoomed: end") << true << Keys{Qt::Key_End} << qsizetype{188};
@@ -519,6 +530,99 @@ void ChartReadingTest::tool_buttons_show_while_the_pointer_or_the_focus_is_on_th
 
     chart_->removeAction(&print);
     QCOMPARE(chart_->Tools()->findChildren<QToolButton *>().size(), 3);
+}
+
+void ChartReadingTest::a_text_that_is_not_a_number_leaves_the_mark_where_it_is() {
+    growing(*chart_->Series());
+    settle(*chart_);
+    QAccessibleValueInterface *value = QAccessible::queryAccessibleInterface(chart_)->valueInterface();
+    QVERIFY(value);
+    value->setCurrentValue(2500.0);
+    QCOMPARE(chart_->MarkedPoint(), qsizetype{488});
+    for (const QVariant &text : {QVariant(QStringLiteral("две тысячи")), QVariant(QString()), QVariant()}) {
+        value->setCurrentValue(text);
+        QCOMPARE(chart_->MarkedPoint(), qsizetype{488});
+        QCOMPARE(value->currentValue(), QVariant(2500.0));
+    }
+}
+
+void ChartReadingTest::a_drag_released_just_past_the_plots_edge_zooms_to_its_last_year() {
+    growing(*chart_->Series());
+    settle(*chart_);
+    // The plot's right edge in the viewport, where it falls between pixels.
+    QChart *plot = chart_->chart();
+    const QPointF right_edge =
+        chart_->viewportTransform().map(plot->mapToScene(QPointF(plot->plotArea().right(), plot->plotArea().center().y())));
+    for (const double past : {0.0, 0.3, 0.49, 40.0}) {
+        chart_->ShowAll();
+        settle(*chart_);
+        QTest::mousePress(chart_->viewport(), Qt::LeftButton, {}, pixel_of_x(*chart_, 2900));
+        const QPointF at = right_edge + QPointF(past, 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, chart_->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart_->viewport(), &release);
+        QVERIFY2(chart_->Zoomed(), qPrintable(QString::number(past)));
+        chart_->Redraw();
+        QCOMPARE(chart_->XRange().high, 3011.0);
+    }
+}
+
+void ChartReadingTest::a_picture_holds_the_chart_alone_never_its_mark_or_buttons() {
+    growing(*chart_->Series());
+    settle(*chart_);
+    QTemporaryDir folder;
+    const QString plain = folder.filePath(QStringLiteral("plain.png"));
+    QVERIFY(chart_->SaveAs(plain));
+    // The keys' mark and readout on the line's last point, and the tool row shown over the title's row.
+    chart_->setFocus();
+    QTest::keyClick(chart_, Qt::Key_End);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart_->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(chart_, &enter);
+    QVERIFY(chart_->Tools()->isVisible());
+    QVERIFY(!chart_->ReadoutText().isEmpty());
+    const QString marked = folder.filePath(QStringLiteral("marked.png"));
+    QVERIFY(chart_->SaveAs(marked));
+    QCOMPARE(QImage(marked), QImage(plain));
+    // The screen shows the buttons and the mark; the picture is the chart as it is without them.
+    const QImage screen = chart_->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(screen != QImage(plain).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // The tool row lies in the title's row: none of it over the plot.
+    const QRectF plot = chart_->viewportTransform().mapRect(
+        chart_->chart()->mapRectToScene(chart_->chart()->plotArea()));
+    QVERIFY(chart_->Tools()->geometry().bottom() < plot.top());
+}
+
+void ChartReadingTest::a_page_gets_the_chart_laid_out_at_its_size_with_the_zoom_and_scale_shown() {
+    growing(*chart_->Series());
+    chart_->ZoomX(2100, 2900);
+    chart_->setLogarithmic(true);
+    settle(*chart_);
+    chart_->setFocus();
+    QTest::keyClick(chart_, Qt::Key_Home);
+    const QString readout = chart_->ReadoutText();
+    QVERIFY(!readout.isEmpty());
+    // A page 1500 of the screen's pixels wide, at 600 dots per inch, as paper is drawn on.
+    QSvgGenerator svg;
+    QBuffer svg_file;
+    svg.setOutputDevice(&svg_file);
+    const double page_width = 1500.0 * 600 / chart_->logicalDpiX();
+    svg.setResolution(600);
+    svg.setSize(QSize(qRound(page_width), qRound(page_width)));
+    QPainter painter(&svg);
+    chart_->Paint(painter, QRectF(0, 0, page_width, page_width * 2 / 3));
+    painter.end();
+    const QString text = QString::fromUtf8(svg_file.data());
+    // The years of the zoom, more of them than on screen, and the decades of the logarithmic axis.
+    QStringList years;
+    for (const QRegularExpressionMatch &label : QRegularExpression(QStringLiteral(">\\s*(\\d{4})\\s*<")).globalMatch(text))
+        years << label.captured(1);
+    QVERIFY2(years.size() > chart_->XLabels().size(), qPrintable(years.join(' ')));
+    for (const QString &year : years) QVERIFY2(year.toInt() >= 2100 && year.toInt() <= 2900, qPrintable(year));
+    for (const QString &label : chart_->YLabels()) QVERIFY2(text.contains(label), qPrintable(label));
+    QVERIFY(!text.contains(readout));
+    // The chart on screen is as it was.
+    QCOMPARE(chart_->ReadoutText(), readout);
+    QVERIFY(chart_->Zoomed());
 }
 
 COMPONENT_TEST_MAIN(ChartReadingTest)

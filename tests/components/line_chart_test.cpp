@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -30,6 +31,8 @@ private slots:
     void the_chart_draws_the_plain_reduction_of_its_points_also_after_a_refill();
     void two_million_points_draw_with_the_datas_extremes_and_bounds();
     void the_chart_redraws_by_itself_after_its_points_change();
+    void year_labels_stand_apart_on_a_wide_chart_of_the_longest_run_data();
+    void year_labels_stand_apart_on_a_wide_chart_of_the_longest_run();
 };
 
 void LineChartTest::count_is_the_true_number_of_points_added() {
@@ -110,6 +113,39 @@ void LineChartTest::the_chart_redraws_by_itself_after_its_points_change() {
     QTRY_COMPARE(chart.DrawnPoints().size(), 3u);
     chart.Series()->Clear();
     QTRY_VERIFY(chart.DrawnPoints().empty());
+}
+
+void LineChartTest::year_labels_stand_apart_on_a_wide_chart_of_the_longest_run_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("as the window opens") << 600;
+    QTest::newRow("wide") << 1500;
+    QTest::newRow("a whole screen") << 2500;
+}
+
+void LineChartTest::year_labels_stand_apart_on_a_wide_chart_of_the_longest_run() {
+    QFETCH(int, width);
+    TChart chart;
+    chart.resize(width, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    // The longest run's years, 2012 to the last a label holds.
+    chart.Series()->AddXY(2012, 1);
+    chart.Series()->AddXY(2147483647, 2);
+    chart.Redraw();
+    QApplication::processEvents();
+    chart.Redraw();
+    const QStringList labels = chart.XLabels();
+    QVERIFY2(labels.size() >= 3, qPrintable(labels.join(' ')));
+    // Each tick's label centred on it, in the axis' own font, with room between neighbours.
+    QChart *plot = chart.chart();
+    const QFontMetrics metrics(plot->axes(Qt::Horizontal).constFirst()->labelsFont());
+    double previous_right = -INFINITY;
+    for (const QString &label : labels) {
+        const double at = plot->mapToPosition(QPointF(label.toDouble(), 0.5), plot->series().constFirst()).x();
+        const double half = metrics.horizontalAdvance(label) / 2.0;
+        QVERIFY2(at - half > previous_right, qPrintable(label));
+        previous_right = at + half;
+    }
 }
 
 COMPONENT_TEST_MAIN(LineChartTest)

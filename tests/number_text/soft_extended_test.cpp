@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 
 #include "number_text/soft_extended.h"
 #include "soft_extended_operands.h"
@@ -13,6 +14,13 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include "number_text/extended_environment.h"
 #endif
+
+namespace soft_extended_operands {
+
+// A case is named by its operation in ctest's list.
+void PrintTo(Operation operation, std::ostream *os) { *os << name(operation); }
+
+}  // namespace soft_extended_operands
 
 namespace {
 
@@ -48,8 +56,7 @@ TEST_P(SoftExtendedAgainstX87, GivesTheHardwaresBitsOnMillionsOfPairs) {
     EXPECT_EQ(differences, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOperation, SoftExtendedAgainstX87, testing::ValuesIn(soft_extended_operands::operations),
-                         [](const auto &case_info) { return std::string(soft_extended_operands::name(case_info.param)); });
+INSTANTIATE_TEST_SUITE_P(EveryOperation, SoftExtendedAgainstX87, testing::ValuesIn(soft_extended_operands::operations));
 
 #endif
 
@@ -60,6 +67,8 @@ struct Digest {
     Operation operation;
     std::uint64_t x87;
 };
+
+void PrintTo(const Digest &digest, std::ostream *os) { *os << soft_extended_operands::name(digest.operation); }
 
 class SoftExtendedDigest : public testing::TestWithParam<Digest> {};
 
@@ -82,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, SoftExtendedDigest,
                                          Digest{Operation::multiply, 0x48830C69E28865E1},
                                          Digest{Operation::divide, 0xF4C866CD05042C50},
                                          Digest{Operation::compare, 0x3113010067F5C68E},
-                                         Digest{Operation::to_double, 0x4E9797DEBDB3BC74}),
-                         [](const auto &case_info) { return std::string(soft_extended_operands::name(case_info.param.operation)); });
+                                         Digest{Operation::to_double, 0x4E9797DEBDB3BC74}));
 
 // Known answers that hold on every processor.
 TEST(SoftExtended, KnownAnswers) {

@@ -60,7 +60,8 @@ std::string check_axis(const std::vector<std::string> &labels, const std::vector
         if (!read) return "unreadable label '" + labels[i] + "'";
         if (labels[i].size() > longest) return "label '" + labels[i] + "' too long";
         const long double value = values[i];
-        if (std::fabs(*read - value) > std::fabs(value) * 1e-15L)
+        // A tick is placed at its label's value rounded to a double: among the denormals, a least denormal off.
+        if (std::fabs(*read - value) > std::max(std::fabs(value) * 1e-15L, static_cast<long double>(least_denormal)))
             return "label '" + labels[i] + "' for " + std::to_string(static_cast<double>(value));
         if (value < low || value > high) return "tick '" + labels[i] + "' outside the range";
         if (i > 0 && !(value > values[i - 1])) return "tick '" + labels[i] + "' does not increase";
@@ -71,9 +72,16 @@ std::string check_axis(const std::vector<std::string> &labels, const std::vector
 }
 
 // A range a rounding wider at each end, for values that went through pow and log10.
-Range widened(Range range) {
-    return {range.low - std::fabs(range.low) * 1e-15L, range.high + std::fabs(range.high) * 1e-15L};
+struct Bounds {
+    long double low;
+    long double high;
+};
+Bounds widened(long double low, long double high) {
+    return {low - std::fabs(low) * 1e-15L, high + std::fabs(high) * 1e-15L};
 }
+
+// Whether [low, high] holds so few doubles that round ticks share them.
+bool few_doubles(double low, double high) { return high - low < 1000 * (std::nextafter(high, INFINITY) - high); }
 
 TEST(AxisTicks, AreRoundIncreasingAndReadableOverAnyRange) {
     struct Case {
@@ -112,7 +120,7 @@ TEST(AxisTicks, AreRoundIncreasingAndReadableOverAnyRange) {
             const std::vector<std::string> labels = plot::tick_labels(ticks, ",", one.least_exponent == 0);
             const long double value_low = one.logarithmic ? std::pow(10.0L, one.low) : one.low;
             const long double value_high = one.logarithmic ? std::pow(10.0L, one.high) : one.high;
-            const Range range = widened({value_low, value_high});
+            const Bounds range = widened(value_low, value_high);
             // The step is checked on the ticks' own digits: their values are rounded.
             EXPECT_EQ(check_axis(labels, values, range.low, range.high, ",", true), "");
             if (one.logarithmic && one.high - one.low > 2) {
@@ -120,7 +128,8 @@ TEST(AxisTicks, AreRoundIncreasingAndReadableOverAnyRange) {
                 if (values.size() >= 2) {
                     EXPECT_TRUE(is_round_step(std::round(std::log10(values[1])) - std::round(std::log10(values[0]))));
                 }
-            } else if (ticks.size() >= 2) {
+            } else if (ticks.size() >= 2 && !few_doubles(one.low, one.high)) {
+                // (Between a few neighbouring doubles only the ticks on distinct doubles stay.)
                 EXPECT_EQ(ticks[1].exponent, ticks[0].exponent);
                 EXPECT_TRUE(is_round_step(static_cast<long double>(ticks[1].digits - ticks[0].digits)));
             }
@@ -178,6 +187,7 @@ TEST(ChartAxes, ReadRightForEveryRun) {
         {"one point, the largest double", {{2012, largest}}, ","},
         {"one point, the least denormal", {{2012, least_denormal}}, "."},
         {"negative sums", {{2012, -1e4}, {2500, -3e30}, {3011, -largest}}, ","},
+        {"from the largest double to the most negative, a span no double holds", {{2012, largest}, {2013, -largest}}, ","},
         {"the longest run's years", {{2012, 1e4}, {2147483647, 2e4}}, ","},
         {"two years", {{2012, 10500}, {2013, 11025}}, ","},
         {"the least denormals", {{2012, 3 * least_denormal}, {2013, least_denormal}}, ","},
@@ -197,7 +207,7 @@ TEST(ChartAxes, ReadRightForEveryRun) {
             EXPECT_EQ(check_axis(x_labels, x_values, x.low, x.high, one.separator), "") << "x axis";
             std::vector<long double> y_values;
             for (const std::string &label : y_labels) y_values.push_back(read_label(label, one.separator).value_or(NAN));
-            EXPECT_EQ(check_axis(y_labels, y_values, widened(y).low, widened(y).high, one.separator,
+            EXPECT_EQ(check_axis(y_labels, y_values, widened(y.low, y.high).low, widened(y.low, y.high).high, one.separator,
                                  layout.logarithmic_shown && y.high / y.low > 100),
                       "")
                 << "y axis";

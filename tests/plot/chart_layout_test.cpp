@@ -51,7 +51,7 @@ TEST_F(ChartLayoutTest, AZoomShowsItsYearsAndFitsTheSumsInThem) {
     const plot::ChartLayout layout = plot::lay_out_chart(line, frame);
     EXPECT_EQ(layout.first, 9u);   // 2021
     EXPECT_EQ(layout.end, 19u);    // past 2030
-    EXPECT_EQ(layout.x_range.low, 2020.5L);
+    EXPECT_EQ(layout.x_range.low, 2020.5);
     EXPECT_EQ(layout.drawn.front(), line.points()[9]);
     EXPECT_EQ(layout.drawn.back(), line.points()[18]);
     EXPECT_EQ(layout.y_range.low, line.points()[9].y);
@@ -107,8 +107,8 @@ TEST(ChartLayout, ASingleYearOrNoPointStillSpansItsAxes) {
     line.add(std::vector<Point>{{2012, 10500}});
     layout = plot::lay_out_chart(line, frame);
     // Room of a 1024th of the value either side, or 1 where that is less.
-    EXPECT_EQ(layout.x_range.low, 2012 - 2012 / 1024.0L);
-    EXPECT_EQ(layout.x_range.high, 2012 + 2012 / 1024.0L);
+    EXPECT_EQ(layout.x_range.low, 2012 - 2012 / 1024.0);
+    EXPECT_EQ(layout.x_range.high, 2012 + 2012 / 1024.0);
     EXPECT_LT(layout.y_range.low, 10500);
     EXPECT_GT(layout.y_range.high, 10500);
     EXPECT_FALSE(layout.x_ticks.empty());

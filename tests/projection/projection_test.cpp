@@ -76,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, SmallRuns, testing::Values(
     TableCase{"NoYears", {"100", "0", "13", "8", true}, {"100,00"}, 0},
     TableCase{"OneYearLosesItsLonePoint", {"100", "1", "13", "8", true}, {"100,00", "105,00"}, 0},
     TableCase{"InflationTakesEverything", {"100", "3", "1", "100", true}, {"100,00", "1,00", "0,01", "0,00"}, 3},
-    TableCase{"NegativeStartSum", {"-100", "2", "10", "5", false}, {"-100,00", "-110,00", "-121,00"}, 2}),
-    [](const auto& test) { return test.param.name; });
+    TableCase{"NegativeStartSum", {"-100", "2", "10", "5", false}, {"-100,00", "-110,00", "-121,00"}, 2}));
 // clang-format on
 
 TEST(Projection, TheDefaultRunMatchesTheModelYearByYear) {

@@ -349,8 +349,7 @@ INSTANTIATE_TEST_SUITE_P(TableCommand, TheProgram, testing::Values(
     ProgramCase{"IntoDevFull", "/dev/full", false, 3,
                 "mirtal-table: cannot write to standard output: No space left on device\n"},
     ProgramCase{"IntoAPipeClosedEarly", nullptr, false, -1, ""},
-    ProgramCase{"IntoAPipeClosedEarlyWithSigpipeIgnored", nullptr, true, 3, ""}),
-    [](const testing::TestParamInfo<ProgramCase> &test) { return std::string(test.param.name); });
+    ProgramCase{"IntoAPipeClosedEarlyWithSigpipeIgnored", nullptr, true, 3, ""}));
 // clang-format on
 
 // The built program under a locale: it reads and writes numbers with the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct FormatCase {
     std::vector<std::vector<std::string_view>> rows;
     std::string expected;
 };
+
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
 
 class TableWriterFormats : public testing::TestWithParam<FormatCase> {};
 
@@ -69,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"say \"hi\"", "two\nlines", "cr\r"}},
                    "\"say \"\"hi\"\"\";\"two\nlines\";\"cr\r\"\r\n"},
         FormatCase{"empty_cells_stay_empty", Format::csv, ';', {{"", ""}}, ";\r\n"},
-        FormatCase{"no_rows_no_text", Format::csv, ';', {}, ""}),
-    [](const testing::TestParamInfo<FormatCase> &param) { return std::string(param.param.name); });
+        FormatCase{"no_rows_no_text", Format::csv, ';', {}, ""}));
 
 TEST(TableWriter, HandsOverALongTableInBoundedPieces) {
     std::vector<std::vector<std::string_view>> rows(100'000, {"2147483647", "1,54631892073193E25"});

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QChart>
+#include <QColor>
+
+#include <optional>
+
+#include "plot/chart_layout.h"
+
+class QCategoryAxis;
+class QLineSeries;
+class PlotLine;
+
+// The scene of a chart of one line: its title, the plot filling the rest, no
+// legend, and the line and its two axes placed as plot::lay_out_chart works
+// them out (ranges, round ticks labelled as the table writes numbers, the
+// points in view reduced to the plot's pixel columns). A TChart shows one on
+// screen; chart_picture draws another at a picture's or a page's size.
+class LineChart : public QChart {
+    Q_OBJECT
+
+public:
+    explicit LineChart(QGraphicsItem *parent = nullptr);
+
+    QColor lineColor() const;
+    void setLineColor(const QColor &color);
+
+    // Lays out `line` as `view` asks (its zoom, scale and separator; the size
+    // is the chart's own) at `ratio` device pixels to one of the chart's, and
+    // draws it. New labels may narrow or widen the plot once the chart's
+    // layout has run: placeLine() then places the line again.
+    void layOut(const plot::LinePoints &line, plot::ChartFrame view, qreal ratio);
+    const plot::ChartLayout &laidOut() const { return layout_; }
+    // The same ranges and ticks, the points reduced again to the plot's columns now.
+    void reduceToColumns(const plot::LinePoints &line, qreal ratio);
+    // The pixel columns of the plot as it is now; the chart's width before its first layout.
+    int pixelColumns(qreal ratio) const;
+    // The line placed again over the plot area as it is now.
+    void placeLine();
+    // The points are gone: nothing of them is in view until the next layout.
+    void forgetPoints();
+
+    // Where a point of the line is drawn, in the chart's coordinates.
+    QPointF positionOf(plot::Point point) const;
+    // The year under an x of the chart's, if it is over the plot.
+    std::optional<double> yearAt(QPointF position) const;
+
+private:
+    void setAxis(QCategoryAxis *axis, plot::Range range, const std::vector<plot::Tick> &ticks);
+
+    QLineSeries *axes_holder_;
+    PlotLine *line_;
+    QCategoryAxis *x_axis_;
+    QCategoryAxis *y_axis_;
+    plot::ChartLayout layout_;  // as last drawn
+};
