@@ -1,11 +1,13 @@
 // The chart in the window's colours: under a dark palette a dark page with
 // light text, axes and grid lines, also when the palette changes while it is
-// shown; the line keeps its own colour.
+// shown; the line keeps its own colour. Paper takes it black on white.
 
 #include <QAbstractAxis>
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "component_test.h"
@@ -45,6 +47,7 @@ private slots:
     void the_chart_takes_the_palette_it_is_given_data();
     void the_chart_takes_the_palette_it_is_given();
     void a_palette_changed_while_shown_recolours_the_drawn_chart();
+    void a_page_takes_the_chart_black_on_white_under_a_dark_palette();
 };
 
 void ChartPaletteTest::the_chart_takes_the_palette_it_is_given_data() {
@@ -92,6 +95,24 @@ void ChartPaletteTest::a_palette_changed_while_shown_recolours_the_drawn_chart()
     QCOMPARE(chart.grab().toImage().pixelColor(corner), dark_palette().color(QPalette::Base));
     QCOMPARE(chart.chart()->axes().first()->labelsBrush().color(), dark_palette().color(QPalette::Text));
     QApplication::setPalette(light);
+}
+
+void ChartPaletteTest::a_page_takes_the_chart_black_on_white_under_a_dark_palette() {
+    TChart chart;
+    for (int year = 2012; year < 2100; ++year) chart.Series()->AddXY(year, year);
+    chart.setSeriesColor(Qt::red);
+    chart.setPalette(dark_palette());
+    QImage page(600, 400, QImage::Format_ARGB32);
+    page.fill(Qt::transparent);
+    QPainter painter(&page);
+    chart.Paint(painter, page.rect());
+    painter.end();
+    QCOMPARE(page.pixelColor(2, 2), QColor(Qt::white));
+    // The darkest of the page is its labels and axes: black, not the screen's light text.
+    int darkest = 255;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    QVERIFY2(darkest < 64, qPrintable(QString::number(darkest)));
 }
 
 COMPONENT_TEST_MAIN(ChartPaletteTest)
