@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -47,8 +48,28 @@ YearReached plain_walk(const Projection &run, const std::vector<Extended> &sums,
     return {false, last_year, sums.back()};
 }
 
+// 2^k exactly, for k from the least denormal's -16445 up.
+Extended power_of_two(int k) {
+    constexpr int least_normal = -16382;
+    if (k >= least_normal) return number_text::exact_extended(1, k);
+    return number_text::in_extended_environment(
+        [k] { return number_text::exact_extended(1, least_normal) / number_text::exact_extended(1, least_normal - k); });
+}
+
+// The extended value next to finite x, above it where `towards` is positive,
+// else below: one unit in the extended type's last place, worked out from its
+// fields, as long double's own neighbour is another (a quadruple's on arm64,
+// a double's on 32-bit ARM).
 Extended neighbour(Extended x, long double towards) {
-    return extended(std::nextafter(static_cast<long double>(x), towards));
+    const bool up = towards > 0;
+    const int exponent = number_text::exponent_field(x);
+    // The last bit's weight: 2^(exponent - 16383 - 63), denormals and 0 that of the least normals.
+    int last_bit = std::max(exponent, 1) - 16383 - 63;
+    // Towards 0 from a power of two the bits below it are twice as fine.
+    const bool towards_zero = x != 0 && up == number_text::signbit(x);
+    if (towards_zero && number_text::significand(x) == std::uint64_t{1} << 63 && exponent > 1) --last_bit;
+    const Extended step = power_of_two(last_bit);
+    return number_text::in_extended_environment([&] { return up ? x + step : x - step; });
 }
 
 void expect_same(const std::optional<YearReached> &found, const YearReached &expected, Extended target) {
