@@ -64,9 +64,12 @@ void show_page(const char *page) {
     sheet->repaint();
 }
 
-// «Расчет», then the table and the chart as the user opens them.
+// «Расчет», then the table and the chart as the user opens them. A run
+// beforehand, untimed, gives the chart room for as many points: otherwise
+// the first iteration, growing it, sets a single iteration per repetition.
 void open_table_and_chart(benchmark::State &state, Fields fields) {
     set_fields(fields);
+    form->Button1Click();
     for (auto _ : state) {
         form->Button1Click();
         show_page("TabSheet2");

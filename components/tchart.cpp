@@ -226,7 +226,7 @@ QString TChart::ReadoutText() const { return mark_->readoutText(); }
 
 std::pair<double, double> TChart::YearsInView() const {
     if (layout().first >= layout().end) return {layout().x_range.low, layout().x_range.high};
-    const std::vector<plot::Point> &points = series_->Points();
+    const std::span<const plot::Point> points = series_->Points();
     return {points[layout().first].x, points[layout().end - 1].x};
 }
 

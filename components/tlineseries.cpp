@@ -19,6 +19,12 @@ void TLineSeries::AddPoints(std::span<const plot::Point> points) {
     announceChange();
 }
 
+void TLineSeries::AddWritten(qsizetype count) {
+    if (count <= 0) return;
+    line_.add_written(static_cast<std::size_t>(count));
+    announceChange();
+}
+
 void TLineSeries::announceChange() {
     if (!announced_) {
         announced_ = true;

@@ -3,7 +3,6 @@
 #include <QObject>
 
 #include <span>
-#include <vector>
 
 #include "plot/line_points.h"
 #include "plot/point.h"
@@ -22,8 +21,13 @@ public:
     void AddXY(double x, double y);
     // The same for each point in order, in one go.
     void AddPoints(std::span<const plot::Point> points);
+    // The same for points written in place: Room(count) is the space after
+    // the last point, and AddWritten(count) adds the first `count` of it
+    // (plot::LinePoints::room).
+    std::span<plot::Point> Room(qsizetype count) { return line_.room(static_cast<std::size_t>(count)); }
+    void AddWritten(qsizetype count);
     qsizetype Count() const { return static_cast<qsizetype>(line_.size()); }
-    const std::vector<plot::Point> &Points() const { return line_.points(); }
+    std::span<const plot::Point> Points() const { return line_.points(); }
     // The points with their bounds and block extremes, as a chart lays them out.
     const plot::LinePoints &Line() const { return line_; }
 

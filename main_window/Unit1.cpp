@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QVarLengthArray>
 
 #include <array>
 #include <memory>
@@ -17,7 +16,6 @@
 #include "main_window/report.h"
 #include "messages/error_report.h"
 #include "number_text/read_integer.h"
-#include "plot/point.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
 #include "ui_Unit1.h"
@@ -76,6 +74,23 @@ ShownRun::Fields fields_of(const Ui::TForm1 &ui) {
 
 report::Sources report_sources(const Ui::TForm1 &ui) { return {*ui.Chart1, *ui.StringGrid1, fields_of(ui)}; }
 
+// A run's points go straight into the chart's line, emptied once the run starts.
+class ChartSink final : public projection::PointSink {
+public:
+    explicit ChartSink(TLineSeries &series) : series_(series) {}
+
+    std::span<projection::ChartPoint> room(std::size_t count) override {
+        if (!started_) series_.Clear();
+        started_ = true;
+        return series_.Room(static_cast<qsizetype>(count));
+    }
+    void written(std::size_t count) override { series_.AddWritten(static_cast<qsizetype>(count)); }
+
+private:
+    TLineSeries &series_;
+    bool started_ = false;
+};
+
 }  // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -114,17 +129,10 @@ void TForm1::Button1Click() {
     const ShownRun::Fields fields = fields_of(*ui_);
     const std::string sum = fields.sum.toStdString(), years = fields.years.toStdString(),
                       rate = fields.rate.toStdString(), inflation = fields.inflation.toStdString();
-    // The chart takes its points as the run computes them, emptied before the first.
-    bool charted = false;
-    const auto run = std::make_shared<const projection::Projection>(projection::Projection::compute(
-        {sum, years, rate, inflation, fields.inflation_on}, separator_, projection::Projection::Access::any_order,
-        [this, &charted](std::span<const projection::ChartPoint> points) {
-            if (!charted) Series1->Clear();
-            charted = true;
-            QVarLengthArray<plot::Point, 32> stretch;
-            for (const projection::ChartPoint &point : points) stretch.append({point.x, point.y});
-            Series1->AddPoints(stretch);
-        }));
+    ChartSink chart(*Series1);
+    const auto run = std::make_shared<const projection::Projection>(
+        projection::Projection::compute({sum, years, rate, inflation, fields.inflation_on}, separator_,
+                                        projection::Projection::Access::any_order, &chart));
     // Inputs the run cannot take leave the table, the chart and the run on screen as they were.
     if (!run->started()) throw MessageError(*run->failure());
     FindYear::of(*ui_->StringGrid1).setRun(run, separator_);

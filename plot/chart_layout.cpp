@@ -57,7 +57,7 @@ void ChartLayout::reduce(const LinePoints &line, int other_columns) {
 }
 
 ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
-    const std::vector<Point> &points = line.points();
+    const std::span<const Point> points = line.points();
     ChartLayout layout;
     layout.logarithmic_offered = !points.empty() && line.max_y() > 0;
     layout.logarithmic_shown = frame.logarithmic && layout.logarithmic_offered;

@@ -1,28 +1,37 @@
 #include "plot/line_points.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace plot {
 
 void LinePoints::clear() {
-    points_.clear();
+    size_ = 0;
     blocks_.clear();
 }
 
 void LinePoints::add(std::span<const Point> points) {
-    if (points.empty()) return;
-    if (points_.empty()) {
-        min_x_ = max_x_ = points.front().x;
-        min_y_ = max_y_ = points.front().y;
+    std::ranges::copy(points, room(points.size()).begin());
+    add_written(points.size());
+}
+
+std::span<Point> LinePoints::room(std::size_t count) {
+    if (capacity_ - size_ < count) {
+        // Doubling, so that adding stays amortised O(1); fresh space is left
+        // unwritten, for the writer to fill.
+        const std::size_t capacity = std::max({2 * capacity_, size_ + count, std::size_t{64}});
+        auto points = std::make_unique_for_overwrite<Point[]>(capacity);
+        std::copy(points_.get(), points_.get() + size_, points.get());
+        points_ = std::move(points);
+        capacity_ = capacity;
     }
-    for (const Point &point : points) {
-        min_x_ = std::min(min_x_, point.x);
-        max_x_ = std::max(max_x_, point.x);
-        min_y_ = std::min(min_y_, point.y);
-        max_y_ = std::max(max_y_, point.y);
-    }
-    points_.insert(points_.end(), points.begin(), points.end());
-    blocks_.add(points);
+    return {points_.get() + size_, count};
+}
+
+void LinePoints::add_written(std::size_t count) {
+    assert(count <= capacity_ - size_);
+    blocks_.add({points_.get() + size_, count});
+    size_ += count;
 }
 
 }  // namespace plot

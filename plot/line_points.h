@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "plot/pixel_columns.h"
 #include "plot/point.h"
@@ -12,30 +13,42 @@ namespace plot {
 // come: their bounds, and each block's lowest and highest point, so that
 // reducing them costs per pixel column rather than per point. Adding a
 // point is amortised O(1). Points are expected in ascending x.
+//
+// A long line is best written in place: room() gives the space after the
+// last point, the writer fills it, and add_written() takes what it wrote,
+// so that no point is copied on its way in (a run of a million years writes
+// each point once, while its next year is being computed).
 class LinePoints {
 public:
+    // Empties the line; the space of its points stays for the next.
     void clear();
     void add(std::span<const Point> points);
 
-    const std::vector<Point> &points() const { return points_; }
-    std::size_t size() const { return points_.size(); }
-    bool empty() const { return points_.empty(); }
+    // Space for `count` points after the last; what is written there is no
+    // point of the line until add_written() takes it, and any other change
+    // to the line gives the space away.
+    std::span<Point> room(std::size_t count);
+    // The first `count` points of the last room() are the line's now.
+    void add_written(std::size_t count);
+
+    std::span<const Point> points() const { return {points_.get(), size_}; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     // Of points(), always in step with them.
     const BlockExtremes &blocks() const { return blocks_; }
 
-    // The bounds of the points; meaningless while there are none.
-    double min_x() const { return min_x_; }
-    double max_x() const { return max_x_; }
-    double min_y() const { return min_y_; }
-    double max_y() const { return max_y_; }
+    // The bounds of the points, ascending in x; meaningless while there are none.
+    double min_x() const { return points_[0].x; }
+    double max_x() const { return points_[size_ - 1].x; }
+    // The highest y; NaN only when every y is.
+    double max_y() const { return blocks_.whole().highest_point.y; }
 
 private:
-    std::vector<Point> points_;
+    // Points [0, size_) are the line's; up to capacity_ is space for more.
+    std::unique_ptr<Point[]> points_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     BlockExtremes blocks_;
-    double min_x_ = 0;
-    double max_x_ = 0;
-    double min_y_ = 0;
-    double max_y_ = 0;
 };
 
 }  // namespace plot

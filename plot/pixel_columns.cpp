@@ -17,22 +17,51 @@ namespace {
 
 using Extremes = BlockExtremes::Extremes;
 
-// The lowest and highest of points that stand at `index` and on, by the same
-// rule as merge(): of equal values the first, a NaN only while no number came.
-Extremes extremes_of(std::span<const Point> points, std::size_t index) {
-    Extremes part{index, points.front(), index, points.front()};
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const Point &point = points[i];
-        if (point.y < part.lowest_point.y || std::isnan(part.lowest_point.y)) {
-            part.lowest = index + i;
-            part.lowest_point = point;
+// The lowest and highest y of a scan, each first where it was seen.
+struct Scan {
+    double low, high;
+    std::size_t lowest, highest;
+
+    void take(double y, std::size_t at) {
+        if (y < low) {
+            low = y;
+            lowest = at;
         }
-        if (point.y > part.highest_point.y || std::isnan(part.highest_point.y)) {
-            part.highest = index + i;
-            part.highest_point = point;
+        if (y > high) {
+            high = y;
+            highest = at;
         }
     }
-    return part;
+    // Of equal values the one seen first, as a single scan would keep it.
+    void join(const Scan &other) {
+        if (other.low < low || (other.low == low && other.lowest < lowest)) {
+            low = other.low;
+            lowest = other.lowest;
+        }
+        if (other.high > high || (other.high == high && other.highest < highest)) {
+            high = other.high;
+            highest = other.highest;
+        }
+    }
+};
+
+// The lowest and highest of points that stand at `index` and on, by the same
+// rule as merge(): of equal values the first, a NaN only while no number came
+// (the last of a part that is all NaN).
+Extremes extremes_of(std::span<const Point> points, std::size_t index) {
+    std::size_t first = 0;
+    while (first + 1 < points.size() && std::isnan(points[first].y)) ++first;
+    // From the first number on a NaN compares false and is passed over. Four
+    // interleaved scans, so that no comparison waits on the one before it.
+    Scan scans[4];
+    for (Scan &scan : scans) scan = {points[first].y, points[first].y, first, first};
+    std::size_t i = first + 1;
+    for (; i + 4 <= points.size(); i += 4)
+        for (std::size_t lane = 0; lane < 4; ++lane) scans[lane].take(points[i + lane].y, i + lane);
+    for (; i < points.size(); ++i) scans[0].take(points[i].y, i);
+    for (std::size_t lane = 1; lane < 4; ++lane) scans[0].join(scans[lane]);
+    const Scan &all = scans[0];
+    return {index + all.lowest, points[all.lowest], index + all.highest, points[all.highest]};
 }
 
 // Asks for the memory at `address` without waiting for it. GCC deems a
@@ -163,6 +192,10 @@ void BlockExtremes::add(std::span<const Point> points) {
         const std::size_t in_block = count_ % block_size;
         const std::span<const Point> part = points.first(std::min(block_size - in_block, points.size()));
         const Extremes extremes = extremes_of(part, count_);
+        if (count_ == 0)
+            whole_ = extremes;
+        else
+            merge(whole_, extremes);
         if (in_block != 0) {
             merge(blocks_.back(), extremes);
         } else {

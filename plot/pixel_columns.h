@@ -41,6 +41,8 @@ public:
     // Takes the points that follow those added before, in order.
     void add(std::span<const Point> points);
     std::size_t count() const { return count_; }
+    // Of all points added; meaningless while there are none.
+    const Extremes &whole() const { return whole_; }
     // Block `index` holds points [index * block_size, (index + 1) * block_size).
     const Extremes &block(std::size_t index) const { return blocks_[index]; }
     // Group `index` holds points [index * group_size, (index + 1) * group_size);
@@ -53,6 +55,7 @@ private:
 
     std::vector<Extremes> blocks_;
     std::vector<Extremes> groups_;
+    Extremes whole_{};
     std::size_t count_ = 0;
 };
 

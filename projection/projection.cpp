@@ -1,7 +1,6 @@
 #include "projection/projection.h"
 
 #include <algorithm>
-#include <array>
 
 #include "messages/run_messages.h"
 #include "number_text/extended_environment.h"
@@ -10,7 +9,7 @@
 namespace projection {
 
 Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSeparator separator, Access access,
-                               const PointSink &on_points) {
+                               PointSink *on_points) {
     Projection projection;
     projection.separator_ = separator;
 
@@ -31,14 +30,14 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
         while (!stepper.ended()) {
             const std::int32_t next_kept = stepper.year() + keep_every - stepper.year() % keep_every;
             if (on_points) {
-                // A stretch's points are handed over after it: a call among the
-                // years would take the sum out of its register every year.
-                std::array<ChartPoint, keep_every> stretch;
-                std::size_t count = 0;
-                stepper.advance_to(next_kept, [&stretch, &count](std::int32_t year, Extended sum) {
-                    stretch[count++] = ChartPoint{static_cast<double>(base_year + year), chart_y(sum)};
+                // The sink is told of a stretch's points after it: a call among
+                // the years would take the sum out of its register every year.
+                const std::span<ChartPoint> room = on_points->room(keep_every);
+                ChartPoint *next = room.data();
+                stepper.advance_to(next_kept, [&next](std::int32_t year, Extended sum) {
+                    *next++ = ChartPoint{static_cast<double>(base_year + year), chart_y(sum)};
                 });
-                if (count > 0) on_points(std::span(stretch.data(), count));
+                on_points->written(static_cast<std::size_t>(next - room.data()));
             } else {
                 stepper.advance_to(next_kept);
             }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,15 +14,29 @@
 #include "number_text/decimal_separator.h"
 #include "number_text/extended_environment.h"
 #include "number_text/two_decimal_text.h"
+#include "plot/point.h"
 #include "projection/kept_sums.h"
 #include "projection/run_inputs.h"
 
 namespace projection {
 
-struct ChartPoint {
-    double x;  // the year
-    double y;  // the sum rounded to a double
-    friend bool operator==(const ChartPoint &, const ChartPoint &) = default;
+// A year and its sum rounded to a double: the chart's own point, so that a
+// run writes its points where the chart keeps them.
+using ChartPoint = plot::Point;
+
+// Where a run puts its chart points as it computes them, a stretch of years
+// at a time: straight into space the sink gives, so that a chart needs no
+// second pass over the years (Projection::for_each_point) and no point is
+// copied on its way there.
+class PointSink {
+public:
+    // Space for up to `count` points, asked for before each stretch.
+    virtual std::span<ChartPoint> room(std::size_t count) = 0;
+    // The stretch wrote the first `count` points of that space, in order.
+    virtual void written(std::size_t count) = 0;
+
+protected:
+    ~PointSink() = default;
 };
 
 // One run of the projection, held compactly. The run computes every year until
@@ -43,14 +56,11 @@ public:
     // stream), which needs no kept sum but the start sum, however long the run.
     enum class Access { any_order, once_in_order };
 
-    // on_points, when given, gets the chart points in order as the run
-    // computes them, a stretch of years at a time, so that a chart needs no
-    // second pass over the years (for_each_point) and no call for each point;
-    // a run that completes with a single point hands it over all the same.
-    using PointSink = std::function<void(std::span<const ChartPoint>)>;
-
+    // on_points, when given, takes the chart points in order as the run
+    // computes them; a run that completes with a single point hands it over
+    // all the same. It is asked for room only once the run has started.
     static Projection compute(const FieldTexts &fields, number_text::DecimalSeparator separator,
-                              Access access = Access::any_order, const PointSink &on_points = {});
+                              Access access = Access::any_order, PointSink *on_points = nullptr);
 
     // The message of the error that stopped the run, if one did.
     const std::optional<std::string> &failure() const { return failure_; }

@@ -159,7 +159,7 @@ void ChartReadingTest::the_logarithmic_axis_is_offered_while_a_sum_is_above_zero
     QVERIFY(chart_->YLabels() != linear_labels);
     const std::vector<plot::Point> drawn = chart_->DrawnPoints();
     for (const plot::Point &point : drawn) QVERIFY2(point.y > 0, qPrintable(QString::number(point.y)));
-    const std::vector<plot::Point> &points = chart_->Series()->Points();
+    const std::span<const plot::Point> points = chart_->Series()->Points();
     if (ends_before_zero) {
         // The line ends at the last point above 0, a few of the least denormals.
         const auto last_above_zero =

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -198,7 +199,7 @@ void HostileInputTest::checkANormalRunStillWorks() {
     QCOMPARE(reader.reports.size(), 0);
     QCOMPARE(grid(*form_)->FixedRows(), 1);
     QCOMPARE(sums_column(*grid(*form_)), (QStringList{"100,00", "105,00", "110,25", "115,76"}));
-    QVERIFY(form_->Series1->Points() == (std::vector<plot::Point>{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
+    QVERIFY(std::ranges::equal(form_->Series1->Points(), std::vector<plot::Point>{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
 }
 
 void HostileInputTest::a_pasted_megabyte_ends_in_a_table_or_a_report_quoting_at_most_40_bytes_data() {

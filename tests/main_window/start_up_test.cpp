@@ -73,7 +73,7 @@ void StartUpTest::the_default_run_fills_table_and_chart_before_the_window_is_fir
     }
 
     // One point a year after the base year; mirtal-table --points gives the ends.
-    const std::vector<plot::Point> &points = form_->Series1->Points();
+    const std::span<const plot::Point> points = form_->Series1->Points();
     QCOMPARE(points.size(), std::size_t{1000});
     for (std::size_t i = 0; i < points.size(); ++i) QCOMPARE(points[i].x, 2012.0 + static_cast<double>(i));
     QCOMPARE(points.front().y, 10500.0);

@@ -378,13 +378,23 @@ TEST(Projection, HandsOverEveryChartPointAsItComputesIt) {
         {"-100", "40", "10", "5", false},        {"100", "-5", "13", "8", true},
         {"1,2,3", "10", "13", "8", true},
     };
-    for (const FieldTexts &fields : runs) {
+    // Room past what was asked for is never written.
+    struct Sink final : projection::PointSink {
         std::vector<ChartPoint> handed;
-        const Projection p = Projection::compute(fields, comma, Projection::Access::any_order,
-                                                 [&](std::span<const ChartPoint> points) {
-                                                     EXPECT_FALSE(points.empty());
-                                                     handed.insert(handed.end(), points.begin(), points.end());
-                                                 });
+        std::vector<ChartPoint> space;
+        std::span<ChartPoint> room(std::size_t count) override {
+            space.assign(count + 1, ChartPoint{-1, -1});
+            return std::span(space).first(count);
+        }
+        void written(std::size_t count) override {
+            EXPECT_EQ(space.back(), (ChartPoint{-1, -1}));
+            handed.insert(handed.end(), space.begin(), space.begin() + static_cast<std::ptrdiff_t>(count));
+        }
+    };
+    for (const FieldTexts &fields : runs) {
+        Sink sink;
+        const Projection p = Projection::compute(fields, comma, Projection::Access::any_order, &sink);
+        const std::vector<ChartPoint> &handed = sink.handed;
         std::vector<ChartPoint> second_pass;
         p.for_each_point([&](ChartPoint point) { second_pass.push_back(point); });
         const bool lone = !p.failure() && handed.size() == 1;

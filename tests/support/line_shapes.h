@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ Extremes extremes_of(const Points &points) {
 // a point on a boundary lands where the chart puts it), truncated and kept
 // within the last column; each run of one column keeps its first point, its
 // first lowest and first highest (a NaN never replaces them) and its last.
-inline std::vector<Point> plain_reduction(const std::vector<Point> &points, int columns) {
+inline std::vector<Point> plain_reduction(std::span<const Point> points, int columns) {
     std::vector<Point> kept;
     if (points.empty()) return kept;
     const double left = points.front().x;
@@ -106,6 +107,8 @@ inline const Shape shapes[] = {
      [](int i, int count) { return Point{i == count - 1 ? 1 : i * 1e-6, std::cos(i * 0.3) * (i % 9)}; }},
     {"spreading out, dense columns then empty ones",
      [](int i, int) { return Point{double(i) * i, std::sin(i * 0.02) + (i % 11 == 0 ? 2 : 0)}; }},
+    {"NaN for whole blocks, zeros of both signs tied",
+     [](int i, int) { return Point{2012.0 + i, (i / 100) % 3 == 1 ? nan : i % 7 == 3 ? 1.0 : i % 2 ? -0.0 : 0.0}; }},
     {"highest and lowest in the last block",
      [](int i, int count) {
          return Point{2012.0 + i, i == count - 24 ? 1e6 : i == count - 2 ? -1e6 : double(i % 7)};
