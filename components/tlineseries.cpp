@@ -19,9 +19,10 @@ void TLineSeries::AddPoints(std::span<const plot::Point> points) {
     announceChange();
 }
 
-void TLineSeries::AddWritten(qsizetype count) {
+void TLineSeries::AddWritten(qsizetype count, qsizetype lowest, qsizetype highest) {
     if (count <= 0) return;
-    line_.add_written(static_cast<std::size_t>(count));
+    line_.add_written(static_cast<std::size_t>(count), static_cast<std::size_t>(lowest),
+                      static_cast<std::size_t>(highest));
     announceChange();
 }
 

@@ -22,10 +22,11 @@ public:
     // The same for each point in order, in one go.
     void AddPoints(std::span<const plot::Point> points);
     // The same for points written in place: Room(count) is the space after
-    // the last point, and AddWritten(count) adds the first `count` of it
+    // the last point, and AddWritten(count, lowest, highest) adds the first
+    // `count` of it, whose lowest and highest y the writer found
     // (plot::LinePoints::room).
     std::span<plot::Point> Room(qsizetype count) { return line_.room(static_cast<std::size_t>(count)); }
-    void AddWritten(qsizetype count);
+    void AddWritten(qsizetype count, qsizetype lowest, qsizetype highest);
     qsizetype Count() const { return static_cast<qsizetype>(line_.size()); }
     std::span<const plot::Point> Points() const { return line_.points(); }
     // The points with their bounds and block extremes, as a chart lays them out.

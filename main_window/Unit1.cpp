@@ -84,7 +84,10 @@ public:
         started_ = true;
         return series_.Room(static_cast<qsizetype>(count));
     }
-    void written(std::size_t count) override { series_.AddWritten(static_cast<qsizetype>(count)); }
+    void written(std::size_t count, std::size_t lowest, std::size_t highest) override {
+        series_.AddWritten(static_cast<qsizetype>(count), static_cast<qsizetype>(lowest),
+                           static_cast<qsizetype>(highest));
+    }
 
 private:
     TLineSeries &series_;

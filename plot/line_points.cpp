@@ -34,4 +34,10 @@ void LinePoints::add_written(std::size_t count) {
     size_ += count;
 }
 
+void LinePoints::add_written(std::size_t count, std::size_t lowest, std::size_t highest) {
+    assert(count <= capacity_ - size_ && (count == 0 || (lowest < count && highest < count)));
+    blocks_.add({points_.get() + size_, count}, lowest, highest);
+    size_ += count;
+}
+
 }  // namespace plot

@@ -30,6 +30,9 @@ public:
     std::span<Point> room(std::size_t count);
     // The first `count` points of the last room() are the line's now.
     void add_written(std::size_t count);
+    // The same, with their lowest and highest y as the writer found them
+    // (BlockExtremes::add): a long line is then not read again.
+    void add_written(std::size_t count, std::size_t lowest, std::size_t highest);
 
     std::span<const Point> points() const { return {points_.get(), size_}; }
     std::size_t size() const { return size_; }

@@ -189,25 +189,32 @@ void keep(std::span<const Point> points, std::size_t first, std::size_t stop, co
 // a stretch at a time.
 void BlockExtremes::add(std::span<const Point> points) {
     while (!points.empty()) {
-        const std::size_t in_block = count_ % block_size;
-        const std::span<const Point> part = points.first(std::min(block_size - in_block, points.size()));
-        const Extremes extremes = extremes_of(part, count_);
-        if (count_ == 0)
-            whole_ = extremes;
-        else
-            merge(whole_, extremes);
-        if (in_block != 0) {
-            merge(blocks_.back(), extremes);
-        } else {
-            if (count_ % group_size == 0) groups_.push_back(extremes);
-            blocks_.push_back(extremes);
-        }
-        count_ += part.size();
+        const std::span<const Point> part = points.first(std::min(block_size - count_ % block_size, points.size()));
+        add_part(extremes_of(part, count_), part.size());
         points = points.subspan(part.size());
-        // A block is whole with its last point, and its group takes it then: a
-        // group is whole as soon as its last point is in, as a column reads it.
-        if (count_ % block_size == 0) merge(groups_.back(), blocks_.back());
     }
+}
+
+void BlockExtremes::add(std::span<const Point> points, std::size_t lowest, std::size_t highest) {
+    if (points.empty() || count_ % block_size + points.size() > block_size) return add(points);
+    add_part({count_ + lowest, points[lowest], count_ + highest, points[highest]}, points.size());
+}
+
+void BlockExtremes::add_part(const Extremes &extremes, std::size_t size) {
+    if (count_ == 0)
+        whole_ = extremes;
+    else
+        merge(whole_, extremes);
+    if (count_ % block_size != 0) {
+        merge(blocks_.back(), extremes);
+    } else {
+        if (count_ % group_size == 0) groups_.push_back(extremes);
+        blocks_.push_back(extremes);
+    }
+    count_ += size;
+    // A block is whole with its last point, and its group takes it then: a
+    // group is whole as soon as its last point is in, as a column reads it.
+    if (count_ % block_size == 0) merge(groups_.back(), blocks_.back());
 }
 
 std::vector<Point> reduce_to_pixel_columns(std::span<const Point> points, const BlockExtremes &blocks, int columns) {

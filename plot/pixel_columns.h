@@ -40,6 +40,10 @@ public:
     void clear();
     // Takes the points that follow those added before, in order.
     void add(std::span<const Point> points);
+    // The same for points whose lowest and highest (offsets into them, each
+    // the first of equal values; no NaN among them) the caller found as it
+    // wrote them: within a block they need no second look.
+    void add(std::span<const Point> points, std::size_t lowest, std::size_t highest);
     std::size_t count() const { return count_; }
     // Of all points added; meaningless while there are none.
     const Extremes &whole() const { return whole_; }
@@ -52,6 +56,8 @@ public:
 private:
     // `into` takes the lowest and highest of a later part of its points.
     static void merge(Extremes &into, const Extremes &later);
+    // Points that follow, `size` of them, none past the end of their block.
+    void add_part(const Extremes &extremes, std::size_t size);
 
     std::vector<Extremes> blocks_;
     std::vector<Extremes> groups_;

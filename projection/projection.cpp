@@ -33,11 +33,22 @@ Projection Projection::compute(const FieldTexts &fields, number_text::DecimalSep
                 // The sink is told of a stretch's points after it: a call among
                 // the years would take the sum out of its register every year.
                 const std::span<ChartPoint> room = on_points->room(keep_every);
-                ChartPoint *next = room.data();
-                stepper.advance_to(next_kept, [&next](std::int32_t year, Extended sum) {
-                    *next++ = ChartPoint{static_cast<double>(base_year + year), chart_y(sum)};
+                std::size_t count = 0, lowest = 0, highest = 0;
+                double low = 0, high = 0;
+                stepper.advance_to(next_kept, [&](std::int32_t year, Extended sum) {
+                    const double y = chart_y(sum);
+                    room[count] = ChartPoint{static_cast<double>(base_year + year), y};
+                    if (count == 0 || y < low) {
+                        low = y;
+                        lowest = count;
+                    }
+                    if (count == 0 || y > high) {
+                        high = y;
+                        highest = count;
+                    }
+                    ++count;
                 });
-                on_points->written(static_cast<std::size_t>(next - room.data()));
+                on_points->written(count, lowest, highest);
             } else {
                 stepper.advance_to(next_kept);
             }

@@ -32,8 +32,11 @@ class PointSink {
 public:
     // Space for up to `count` points, asked for before each stretch.
     virtual std::span<ChartPoint> room(std::size_t count) = 0;
-    // The stretch wrote the first `count` points of that space, in order.
-    virtual void written(std::size_t count) = 0;
+    // The stretch wrote the first `count` points of that space, in order;
+    // its lowest and highest y are at `lowest` and `highest`, each the first
+    // of equal values (0 and 0 when it wrote none). Found in the run's loop,
+    // where they cost nothing, so that a chart need not read the points again.
+    virtual void written(std::size_t count, std::size_t lowest, std::size_t highest) = 0;
 
 protected:
     ~PointSink() = default;

@@ -30,15 +30,27 @@ TEST(LinePoints, WrittenInPlaceIsTheLineAddingGives) {
             added.add(points);
 
             // Room asked for a stretch at a time and partly filled, the line
-            // growing under it; a line emptied first, so that old space is reused.
+            // growing under it; a line emptied first, so that old space is
+            // reused. Stretches of 32 keep within blocks of 64, the others
+            // cross them; the writer tells their extremes, where it can.
             plot::LinePoints written;
             written.add(std::vector<Point>(100, Point{-1, -1}));
             written.clear();
+            const bool writer_finds_extremes =
+                std::ranges::none_of(points, [](const Point &p) { return std::isnan(p.y); });
             for (std::size_t at = 0, stretch = 0; at < points.size(); ++stretch) {
                 const std::span<Point> room = written.room(32);
-                const std::size_t filled = std::min<std::size_t>(std::array{32, 0, 5, 17}[stretch % 4], points.size() - at);
+                const std::size_t filled =
+                    std::min<std::size_t>(at < 1000 ? 32 : std::array{32, 0, 5, 17}[stretch % 4], points.size() - at);
                 std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(at), filled, room.begin());
-                written.add_written(filled);
+                if (writer_finds_extremes) {
+                    const auto by_y = [](const Point &a, const Point &b) { return a.y < b.y; };
+                    const auto part = room.first(filled);
+                    written.add_written(filled, filled ? std::ranges::min_element(part, by_y) - part.begin() : 0,
+                                        filled ? std::ranges::max_element(part, by_y) - part.begin() : 0);
+                } else {
+                    written.add_written(filled);
+                }
                 at += filled;
             }
 
@@ -63,8 +75,8 @@ TEST(LinePoints, TheHighestYIsANumberWhileThereIsOne) {
         std::vector<Point> points;
         double highest;
     };
-    for (const Case &one : {Case{{{1, nan}, {2, -3}, {3, 5}}, 5}, Case{{{1, -3}, {2, nan}, {3, -1}}, -1},
-                            Case{{{1, 0}, {2, -0.0}}, 0}}) {
+    for (const Case &one :
+         {Case{{{1, nan}, {2, -3}, {3, 5}}, 5}, Case{{{1, -3}, {2, nan}, {3, -1}}, -1}, Case{{{1, 0}, {2, -0.0}}, 0}}) {
         plot::LinePoints line;
         line.add(one.points);
         EXPECT_TRUE(same_bits(line.max_y(), one.highest)) << line.max_y();

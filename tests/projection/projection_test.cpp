@@ -386,9 +386,17 @@ TEST(Projection, HandsOverEveryChartPointAsItComputesIt) {
             space.assign(count + 1, ChartPoint{-1, -1});
             return std::span(space).first(count);
         }
-        void written(std::size_t count) override {
+        void written(std::size_t count, std::size_t lowest, std::size_t highest) override {
             EXPECT_EQ(space.back(), (ChartPoint{-1, -1}));
-            handed.insert(handed.end(), space.begin(), space.begin() + static_cast<std::ptrdiff_t>(count));
+            const auto stretch = std::span(space).first(count);
+            handed.insert(handed.end(), stretch.begin(), stretch.end());
+            // The first of the lowest and of the highest, as a scan finds them.
+            const auto by_y = [](const ChartPoint &a, const ChartPoint &b) { return a.y < b.y; };
+            const auto found = count == 0 ? std::pair<std::size_t, std::size_t>{0, 0}
+                                          : std::pair<std::size_t, std::size_t>(
+                                                std::ranges::min_element(stretch, by_y) - stretch.begin(),
+                                                std::ranges::max_element(stretch, by_y) - stretch.begin());
+            EXPECT_EQ(std::pair(lowest, highest), found) << handed.size();
         }
     };
     for (const FieldTexts &fields : runs) {
