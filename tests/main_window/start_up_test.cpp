@@ -24,6 +24,7 @@ private slots:
     void the_default_run_fills_table_and_chart_before_the_window_is_first_shown();
     void the_description_has_the_focus_once_the_window_is_shown_and_active();
     void the_window_opens_at_its_designed_place_and_size();
+    void the_table_brought_to_the_front_after_a_run_is_painted_once();
     void on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest_data();
     void on_resizing_the_panels_keep_their_edges_and_heights_and_the_pages_take_the_rest();
     void the_exit_button_closes_the_window_and_the_program_ends_with_status_0();
@@ -89,6 +90,39 @@ void StartUpTest::the_description_has_the_focus_once_the_window_is_shown_and_act
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     QCOMPARE(QApplication::focusWidget(), widget<TMemo>(*form_, "Memo1"));
+}
+
+namespace {
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+}  // namespace
+
+// Qt asks the widgets of a page that comes to the front to repaint once more
+// after they have been painted: the table would be drawn twice a switch.
+void StartUpTest::the_table_brought_to_the_front_after_a_run_is_painted_once() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    auto *pages = widget<QTabWidget>(*form_, "PageControl1");
+    for (int round = 0; round < 2; ++round) {
+        pages->setCurrentWidget(widget<QWidget>(*form_, "TabSheet1"));
+        QCoreApplication::processEvents();
+        run(*form_, {"1E300", "3000", "1", "2"});
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        grid(*form_)->viewport()->installEventFilter(&counter);
+        pages->setCurrentWidget(widget<QWidget>(*form_, "TabSheet2"));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 1);
+    }
 }
 
 void StartUpTest::the_window_opens_at_its_designed_place_and_size() {
