@@ -350,9 +350,9 @@ int main(int argc, char **argv) {
                                       {"read_last_cells", "draw_last_screen", 2.0},
                                       // A changing run's every year is computed: no window opens it faster than
                                       // its bare loop compounds them, which alone takes several default runs.
-                                      // Beyond the loop: each block's extremes, and painting both pages.
-                                      {"open_table_and_chart/million_shrinking", "bare_compounding_loop/million_shrinking", 1.75},
-                                      {"open_table_and_chart/long_changing", "bare_compounding_loop/long_changing", 1.75},
+                                      // Beyond the loop it is mostly painting both pages.
+                                      {"open_table_and_chart/million_shrinking", "bare_compounding_loop/million_shrinking", 1.5},
+                                      {"open_table_and_chart/long_changing", "bare_compounding_loop/long_changing", 1.5},
                                       {"draw_chart/2000000", "draw_chart/2000", 1.5},
                                       {"redraw_chart/after_resize", "redraw_chart/first", 1.5},
                                       {"redraw_chart/after_log_toggle", "redraw_chart/first", 1.5},
