@@ -40,11 +40,11 @@ public:
     // Of points(), always in step with them.
     const BlockExtremes &blocks() const { return blocks_; }
 
-    // The bounds of the points, ascending in x; meaningless while there are none.
-    double min_x() const { return points_[0].x; }
-    double max_x() const { return points_[size_ - 1].x; }
+    // The bounds of the points, ascending in x; 0 while there are none.
+    double min_x() const { return empty() ? 0 : points_[0].x; }
+    double max_x() const { return empty() ? 0 : points_[size_ - 1].x; }
     // The highest y; NaN only when every y is.
-    double max_y() const { return blocks_.whole().highest_point.y; }
+    double max_y() const { return empty() ? 0 : blocks_.whole().highest_point.y; }
 
 private:
     // Points [0, size_) are the line's; up to capacity_ is space for more.

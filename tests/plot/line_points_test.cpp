@@ -81,6 +81,10 @@ TEST(LinePoints, TheHighestYIsANumberWhileThereIsOne) {
         line.add(one.points);
         EXPECT_TRUE(same_bits(line.max_y(), one.highest)) << line.max_y();
     }
+    plot::LinePoints none;
+    none.add(std::vector<Point>{{1, 5}});
+    none.clear();
+    EXPECT_EQ((std::array{none.min_x(), none.max_x(), none.max_y()}), (std::array{0.0, 0.0, 0.0}));
     plot::LinePoints all_nan;
     all_nan.add(std::vector<Point>{{1, nan}, {2, nan}});
     EXPECT_TRUE(std::isnan(all_nan.max_y()));
