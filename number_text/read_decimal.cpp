@@ -27,14 +27,43 @@ bool separator_at(std::string_view text, std::size_t i, std::string_view separat
     return true;
 }
 
-// A text that has the form of a number, read as far as integers read it exactly.
-struct DecimalForm {
-    bool negative = false;
-    // The mantissa's digits while value * 10 + digit fits 64 bits...
+// The mantissa's digits, read as far as integers read them exactly.
+struct MantissaDigits {
+    // The digits while value * 10 + digit fits 64 bits...
     std::uint64_t leading = 0;
     // ...and the digits past them: the first two, and how many there are.
     unsigned further[2] = {};
     std::int64_t further_count = 0;
+};
+
+// Takes the run of digits from i into mantissa and gives where it ends.
+// Inlined: a call costs a short text a tenth of its reading.
+[[gnu::always_inline]] inline std::size_t take_digits(std::string_view text, std::size_t i, MantissaDigits &mantissa) {
+    std::uint64_t leading = mantissa.leading;
+    // Below this, value * 10 + 9 still fits 64 bits; once a digit did not
+    // fit, leading stays at or above it, and every later digit is further.
+    constexpr std::uint64_t always_fits = UINT64_MAX / 10;
+    for (; i < text.size() && is_digit(text[i]) && leading < always_fits; ++i)
+        leading = leading * 10 + static_cast<unsigned>(text[i] - '0');
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+        const auto digit = static_cast<unsigned>(text[i] - '0');
+        std::uint64_t next;
+        if (mantissa.further_count == 0 && !__builtin_mul_overflow(leading, 10u, &next) &&
+            !__builtin_add_overflow(next, digit, &next)) {
+            leading = next;
+            continue;
+        }
+        if (mantissa.further_count < 2) mantissa.further[mantissa.further_count] = digit;
+        ++mantissa.further_count;
+    }
+    mantissa.leading = leading;
+    return i;
+}
+
+// A text that has the form of a number, read as far as integers read it exactly.
+struct DecimalForm {
+    bool negative = false;
+    MantissaDigits mantissa;
     std::int64_t power = 0;  // the exponent less the fraction digits
     std::string_view whole_digits, fraction_digits;  // the mantissa as written
 };
@@ -46,46 +75,19 @@ std::optional<DecimalForm> read_form(std::string_view text, DecimalSeparator sep
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-    std::uint64_t leading = 0;
-    unsigned further[2] = {};
-    std::int64_t further_count = 0;
-    const auto take = [&](char c) {
-        const auto digit = static_cast<unsigned>(c - '0');
-        // Below this, value * 10 + 9 still fits 64 bits; once a digit did not
-        // fit, leading stays at or above it, and every later digit is further.
-        constexpr std::uint64_t always_fits = UINT64_MAX / 10;
-        if (leading < always_fits) {
-            leading = leading * 10 + digit;
-            return;
-        }
-        std::uint64_t next;
-        if (further_count == 0 && !__builtin_mul_overflow(leading, 10u, &next) &&
-            !__builtin_add_overflow(next, digit, &next)) {
-            leading = next;
-            return;
-        }
-        if (further_count < 2) further[further_count] = digit;
-        ++further_count;
-    };
-    bool has_mantissa = false;
+    MantissaDigits mantissa;
     const std::size_t whole_start = i;
-    for (; i < end && is_digit(text[i]); ++i) {
-        take(text[i]);
-        has_mantissa = true;
-    }
+    i = take_digits(text, i, mantissa);
     const std::string_view whole_digits = text.substr(whole_start, i - whole_start);
-    std::int64_t fraction_digits = 0;
-    std::string_view fraction_text;
+    bool has_mantissa = !whole_digits.empty();
+    std::string_view fraction_digits;
     const std::string_view separator_text = separator.text();
     if (i < end && text[i] == separator_text[0] && separator_at(text, i, separator_text)) {
         i += separator_text.size();
         has_mantissa = true;
         const std::size_t fraction_start = i;
-        for (; i < end && is_digit(text[i]); ++i) {
-            take(text[i]);
-            ++fraction_digits;
-        }
-        fraction_text = text.substr(fraction_start, i - fraction_start);
+        i = take_digits(text, i, mantissa);
+        fraction_digits = text.substr(fraction_start, i - fraction_start);
     }
     if (!has_mantissa) return std::nullopt;
 
@@ -103,16 +105,17 @@ std::optional<DecimalForm> read_form(std::string_view text, DecimalSeparator sep
 
     while (i < end && text[i] == ' ') ++i;
     if (i != end) return std::nullopt;
-    return DecimalForm{negative, leading, {further[0], further[1]},
-                       further_count, exponent - fraction_digits, whole_digits, fraction_text};
+    return DecimalForm{negative, mantissa, exponent - static_cast<std::int64_t>(fraction_digits.size()), whole_digits,
+                       fraction_digits};
 }
 
 // The value when it is an integer below 2^63: no step rounds, so no environment
 // is needed, and the conversion from a signed 64-bit integer is exact.
 std::optional<Extended> exact_value(const DecimalForm &form) {
     constexpr std::uint64_t below = std::uint64_t{1} << 63;
-    if (form.further_count != 0 || form.leading >= below || form.power < 0 || form.power > 18) return std::nullopt;
-    std::uint64_t n = form.leading;
+    if (form.mantissa.further_count != 0 || form.mantissa.leading >= below || form.power < 0 || form.power > 18)
+        return std::nullopt;
+    std::uint64_t n = form.mantissa.leading;
     for (std::int64_t p = 0; p < form.power; ++p)
         if (__builtin_mul_overflow(n, 10u, &n)) return std::nullopt;
     if (n >= below) return std::nullopt;
@@ -139,10 +142,11 @@ constexpr std::array<Extended, largest_exact_power + 1> exact_powers_of_ten = []
 // value * 10 is at least 2^68, 32 or more to its last place: adding a digit
 // rounds back to the same value, and those steps only multiply.
 Extended accumulated_mantissa(const DecimalForm &form) {
-    Extended value(form.leading);
-    for (std::int64_t k = 0; k < form.further_count; ++k) {
+    const MantissaDigits &digits = form.mantissa;
+    Extended value(digits.leading);
+    for (std::int64_t k = 0; k < digits.further_count; ++k) {
         value = value * 10;
-        if (k < 2) value = value + form.further[k];
+        if (k < 2) value = value + digits.further[k];
     }
     return value;
 }
