@@ -77,5 +77,6 @@ int main(int argc, char **argv) {
                                       {"run/default_run", "bare_loop/default_years", 1.5},
                                       {"run/largest_flat", "run/default_run", 2.0},
                                       {"run/long_changing", "bare_loop/long_changing_years", 1.5},
-                                  });
+                                  },
+                                  {"table_command_peak_memory/iterations:1"});
 }

@@ -4,20 +4,28 @@
 // each comparison prints ours / reference and the ceiling it must stay under,
 // or, with no_ceiling, the ratio alone, recorded to follow it over time.
 //
-// A busy moment on a shared machine must not flip a verdict, so every
-// benchmark is repeated and its repetitions shuffled among everyone else's
-// (Google Benchmark's random interleaving): a burst of other work lands on a
-// few repetitions of many benchmarks, not on all of one. The ratio is that of
-// the medians, and its spread, from the quartiles, is printed beside it.
+// A shared machine changes under a run: a burst of other work for a moment,
+// a slower host for minutes. Neither may flip a verdict, so each comparison is
+// measured in pairs, a repetition of ours and one of the reference back to
+// back (ours first in one pair, the reference first in the next), and judged
+// by the median of the pairs' ratios. What slows both for longer than a pair
+// cancels within it; a burst that falls on one repetition spoils one pair,
+// which the median drops. The pairs of all comparisons are taken in rounds,
+// one of each comparison a round, so that a slow stretch of minutes falls on
+// a few pairs of every comparison rather than on all pairs of one. The spread
+// printed beside a ratio runs from the pairs' lower quartile to their upper.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -30,99 +38,160 @@ struct Comparison {
     double ceiling;
 };
 
-// The times of one benchmark's repetitions, in order of size.
-class Times {
+// The value a fraction of the way up sorted values, between neighbours.
+// Ex: {1, 2, 3, 4}: quantile(.., 0.5) -> 2.5, quantile(.., 0.25) -> 1.75
+inline double quantile(const std::vector<double> &sorted, double fraction) {
+    const double place = fraction * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(place);
+    if (below + 1 >= sorted.size()) return sorted.back();
+    return sorted[below] + (place - static_cast<double>(below)) * (sorted[below + 1] - sorted[below]);
+}
+
+// Keeps the runs of one call of RunSpecifiedBenchmarks instead of printing them.
+// A benchmark's name as a pattern that matches it and no other.
+inline std::string as_pattern(const std::string &name) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(name, special, "\\$&");
+}
+
+class Collector : public benchmark::BenchmarkReporter {
 public:
-    void add(double time) { times_.insert(std::upper_bound(times_.begin(), times_.end(), time), time); }
-    bool empty() const { return times_.empty(); }
-    // The value a fraction of the way up the sorted times, between neighbours.
-    // Ex: {1, 2, 3, 4}: at(0.5) -> 2.5, at(0.25) -> 1.75
-    double at(double fraction) const {
-        const double place = fraction * static_cast<double>(times_.size() - 1);
-        const auto below = static_cast<std::size_t>(place);
-        if (below + 1 >= times_.size()) return times_.back();
-        return times_[below] + (place - static_cast<double>(below)) * (times_[below + 1] - times_[below]);
-    }
-    double median() const { return at(0.5); }
+    bool ReportContext(const Context &) override { return true; }
+    void ReportRuns(const std::vector<Run> &runs) override { runs_.insert(runs_.end(), runs.begin(), runs.end()); }
+    std::vector<Run> take() { return std::exchange(runs_, {}); }
 
 private:
-    std::vector<double> times_;
+    std::vector<Run> runs_;
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class PairedRuns {
 public:
-    explicit RatioReporter(std::vector<Comparison> comparisons) : comparisons_(std::move(comparisons)) {}
+    using Run = benchmark::BenchmarkReporter::Run;
 
-    void ReportRuns(const std::vector<Run> &runs) override {
-        std::vector<Run> shown;
-        for (const Run &run : runs) {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Iteration) times_[name].add(run.GetAdjustedRealTime());
-            // Given only the aggregates (--benchmark_report_aggregates_only), the median stands for the runs.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && times_[name].empty())
-                medians_[name].add(run.GetAdjustedRealTime());
-            // Of repeated runs the console shows the median and its coefficient of variation.
-            if (run.repetitions <= 1 ||
-                (run.run_type == Run::RT_Aggregate && (run.aggregate_name == "median" || run.aggregate_name == "cv")))
-                shown.push_back(run);
-        }
-        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    PairedRuns(std::vector<Comparison> comparisons, int pairs)
+        : comparisons_(std::move(comparisons)), pairs_(pairs), ratios_(comparisons_.size()) {}
+
+    void run() {
+        for (int pair = 0; pair < pairs_; ++pair)
+            for (std::size_t c = 0; c < comparisons_.size(); ++c) {
+                const Comparison &comparison = comparisons_[c];
+                const bool ours_first = pair % 2 == 0;
+                const double first = seconds(measure(ours_first ? comparison.ours : comparison.reference));
+                const double second = seconds(measure(ours_first ? comparison.reference : comparison.ours));
+                ratios_[c].push_back(ours_first ? first / second : second / first);
+            }
     }
 
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        int width = 30;
+    // One repetition of a benchmark in no comparison, for its counters.
+    void run_once(const std::string &name) { measure(name); }
+
+    // Every benchmark's median repetition as Google Benchmark prints it (its
+    // counters included), then the comparisons.
+    void report(benchmark::ConsoleReporter &console) const {
+        std::size_t width = 10;
+        for (const auto &[name, runs] : runs_) width = std::max(width, name.size());
+        print_context(console, width);
+        for (const auto &[name, runs] : runs_) console.ReportRuns({median_run(runs)});
+
+        int name_width = 30;
         for (const Comparison &c : comparisons_)
-            width = std::max(width, static_cast<int>(c.ours.size() + c.reference.size() + 3));
-        std::printf("\n%-*s %8s %15s %8s\n", width, "comparison (ours / reference)", "ratio", "spread", "ceiling");
-        for (const Comparison &c : comparisons_) {
-            const Times *ours = times_of(c.ours), *reference = times_of(c.reference);
-            if (!ours || !reference) continue;
-            const double ratio = ours->median() / reference->median();
-            // From the quarter of our times that ran fastest against the reference's slowest, and the other way round.
-            const double low = ours->at(0.25) / reference->at(0.75), high = ours->at(0.75) / reference->at(0.25);
+            name_width = std::max(name_width, static_cast<int>(c.ours.size() + c.reference.size() + 3));
+        std::printf("\n%d pairs a comparison; ratio: their median; spread: their quartiles\n", pairs_);
+        std::printf("%-*s %8s %15s %8s\n", name_width, "comparison (ours / reference)", "ratio", "spread", "ceiling");
+        for (std::size_t c = 0; c < comparisons_.size(); ++c) {
+            const Comparison &comparison = comparisons_[c];
+            std::vector<double> sorted = ratios_[c];
+            std::sort(sorted.begin(), sorted.end());
+            const double ratio = quantile(sorted, 0.5);
             char spread[32];
-            std::snprintf(spread, sizeof spread, "%.3f-%.3f", low, high);
-            const std::string name = c.ours + " / " + c.reference;
-            if (c.ceiling == no_ceiling)
-                std::printf("%-*s %8.3f %15s %8s recorded\n", width, name.c_str(), ratio, spread, "-");
+            std::snprintf(spread, sizeof spread, "%.3f-%.3f", quantile(sorted, 0.25), quantile(sorted, 0.75));
+            const std::string name = comparison.ours + " / " + comparison.reference;
+            if (comparison.ceiling == no_ceiling)
+                std::printf("%-*s %8.3f %15s %8s recorded\n", name_width, name.c_str(), ratio, spread, "-");
             else
-                std::printf("%-*s %8.3f %15s %8.2f %s\n", width, name.c_str(), ratio, spread, c.ceiling,
-                            ratio <= c.ceiling ? "ok" : "OVER");
+                std::printf("%-*s %8.3f %15s %8.2f %s\n", name_width, name.c_str(), ratio, spread,
+                            comparison.ceiling, ratio <= comparison.ceiling ? "ok" : "OVER");
         }
     }
 
 private:
-    const Times *times_of(const std::string &name) const {
-        for (const auto *times : {&times_, &medians_})
-            if (const auto found = times->find(name); found != times->end() && !found->second.empty())
-                return &found->second;
-        return nullptr;
+    // One repetition of the benchmark of that name, Google Benchmark choosing
+    // its iterations as it does for every repetition.
+    const Run &measure(const std::string &name) {
+        benchmark::RunSpecifiedBenchmarks(&collector_, "^" + as_pattern(name) + "$");
+        std::vector<Run> runs = collector_.take();
+        if (runs.size() != 1 || runs.front().error_occurred) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(),
+                         runs.empty() ? "no such benchmark" : runs.front().error_message.c_str());
+            std::exit(1);
+        }
+        std::vector<Run> &kept = runs_[name];
+        kept.push_back(std::move(runs.front()));
+        return kept.back();
+    }
+
+    static double seconds(const Run &run) { return run.real_accumulated_time / static_cast<double>(run.iterations); }
+
+    static Run median_run(std::vector<Run> runs) {
+        std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return seconds(a) < seconds(b); });
+        return runs[runs.size() / 2];
+    }
+
+    static void print_context(benchmark::ConsoleReporter &console, std::size_t width) {
+        benchmark::BenchmarkReporter::Context context;
+        context.name_field_width = width;
+        console.ReportContext(context);
     }
 
     std::vector<Comparison> comparisons_;
-    std::map<std::string, Times> times_;
-    std::map<std::string, Times> medians_;
+    int pairs_;
+    std::vector<std::vector<double>> ratios_;
+    std::map<std::string, std::vector<Run>> runs_;
+    Collector collector_;
 };
 
-// Nine repetitions of a tenth of a second each, interleaved at random, unless
-// the command line says otherwise.
-inline int run_with_ratios(int argc, char **argv, std::vector<Comparison> comparisons) {
-    std::vector<char *> arguments(argv, argv + argc);
-    const auto given = [&](const char *flag) {
-        return std::any_of(arguments.begin(), arguments.end(),
-                           [flag](const char *argument) { return std::strncmp(argument, flag, std::strlen(flag)) == 0; });
-    };
-    static char repetitions[] = "--benchmark_repetitions=9", interleaved[] = "--benchmark_enable_random_interleaving=true",
-                min_time[] = "--benchmark_min_time=0.1";
-    if (!given("--benchmark_repetitions")) arguments.push_back(repetitions);
-    if (!given("--benchmark_enable_random_interleaving")) arguments.push_back(interleaved);
-    if (!given("--benchmark_min_time")) arguments.push_back(min_time);
+// Nine pairs of repetitions of a tenth of a second each, each after a tenth
+// of a second of warming up, unless the command line says otherwise
+// (--pairs=N, --benchmark_min_time=S, --benchmark_min_warmup_time=S). The
+// warm-up puts back what the benchmark run before left otherwise: its caches,
+// its heap (copy_rows takes a sixth longer straight after a save of ten million
+// rows). --benchmark_filter picks the comparisons it matches a benchmark of.
+// Each benchmark in alone, in no comparison, runs once after the pairs.
+inline int run_with_ratios(int argc, char **argv, std::vector<Comparison> comparisons,
+                           const std::vector<std::string> &alone = {}) {
+    int pairs = 9;
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            pairs = std::max(1, std::atoi(argv[i] + 8));
+        else
+            arguments.push_back(argv[i]);
+    }
+    static char min_time[] = "--benchmark_min_time=0.1", warm_up[] = "--benchmark_min_warmup_time=0.1";
+    for (char *flag : {min_time, warm_up}) {
+        const std::size_t name_length = std::strchr(flag, '=') + 1 - flag;
+        if (std::none_of(arguments.begin(), arguments.end(),
+                         [&](const char *argument) { return std::strncmp(argument, flag, name_length) == 0; }))
+            arguments.push_back(flag);
+    }
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter(std::move(comparisons));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    const std::regex picked(filter.empty() || filter == "all" ? std::string(".") : filter);
+    const auto chosen = [&](const std::string &name) { return std::regex_search(name, picked); };
+    std::vector<Comparison> chosen_comparisons;
+    for (Comparison &c : comparisons)
+        if (chosen(c.ours) || chosen(c.reference)) chosen_comparisons.push_back(std::move(c));
+
+    PairedRuns paired(std::move(chosen_comparisons), pairs);
+    paired.run();
+    for (const std::string &name : alone)
+        if (chosen(name)) paired.run_once(name);
+    benchmark::ConsoleReporter console;
+    paired.report(console);
     benchmark::Shutdown();
     return 0;
 }
