@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
@@ -91,6 +92,11 @@ BENCHMARK(copy_rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(format_rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+    // glibc takes a large block from fresh pages, faults and all, or from its
+    // heap, by a threshold that moves with the blocks freed before: by that
+    // history alone a pair of copy_rows and format_rows read 1.3 or 1.5. Set,
+    // the threshold stays, and every repetition finds the heap alike.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
     folder = std::make_unique<QTemporaryDir>();

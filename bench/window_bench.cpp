@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "components/tapplication.h"
@@ -28,6 +30,7 @@
 #include "main_window/Unit1.h"
 #include "main_window/find_year.h"
 #include "number_text/extended_environment.h"
+#include "plot/point.h"
 #include "projection/year_stepper.h"
 #include "ratio_report.h"
 
@@ -190,6 +193,22 @@ void evict_caches() {
     benchmark::ClobberMemory();
 }
 
+// A rising, wavering line of `count` yearly points from 2012 on, so that every
+// pixel column has a real low and high: y is (i + from) * (1.5 + sin(i / 100)).
+// Made once: refilling the chart, untimed, need not work the sines out again.
+const std::vector<plot::Point> &wavering_line(int count, double from) {
+    static std::map<std::pair<int, double>, std::vector<plot::Point>> made;
+    std::vector<plot::Point> &points = made[{count, from}];
+    if (points.empty())
+        for (int i = 0; i < count; ++i) points.push_back({2012.0 + i, (i + from) * (1.5 + std::sin(i * 0.01))});
+    return points;
+}
+
+void fill_chart(int count, double from) {
+    form->Series1->Clear();
+    form->Series1->AddPoints(wavering_line(count, from));
+}
+
 // The chart redrawn from scratch: its points reduced to pixel columns, handed
 // to the chart and painted. Refilling the series is left out of the time.
 void draw_chart(benchmark::State &state) {
@@ -198,10 +217,7 @@ void draw_chart(benchmark::State &state) {
     widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet1"));
     for (auto _ : state) {
         state.PauseTiming();
-        form->Series1->Clear();
-        // A rising, wavering line, so that every pixel column has a real low and high.
-        for (int i = 0; i < count; ++i)
-            form->Series1->AddXY(2012.0 + i, static_cast<double>(i) * (1.5 + std::sin(i * 0.01)));
+        fill_chart(count, 0);
         evict_caches();
         state.ResumeTiming();
         chart->Redraw();
@@ -222,10 +238,7 @@ enum class Redraw { first, after_resize, after_log_toggle };
 void redraw_chart(benchmark::State &state, Redraw kind) {
     auto *chart = widget<TChart>("Chart1");
     widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet1"));
-    const auto fill = [] {
-        form->Series1->Clear();
-        for (int i = 0; i < 2'000'000; ++i) form->Series1->AddXY(2012.0 + i, (i + 1.0) * (1.5 + std::sin(i * 0.01)));
-    };
+    const auto fill = [] { fill_chart(2'000'000, 1); };
     fill();
     // The chart alone is resized: the rest of the window's relayout is no cost of the chart's.
     const QSize size = chart->size();
