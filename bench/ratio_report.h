@@ -5,8 +5,8 @@
 // or, with no_ceiling, the ratio alone, recorded to follow it over time.
 //
 // A shared machine changes under a run: a burst of other work for a moment,
-// a slower host for minutes. Neither may flip a verdict, so each comparison is
-// measured in pairs, a repetition of ours and one of the reference back to
+// a slower host for minutes. So that neither flips a verdict, each comparison
+// is measured in pairs, a repetition of ours and one of the reference back to
 // back (ours first in one pair, the reference first in the next), and judged
 // by the median of the pairs' ratios. What slows both for longer than a pair
 // cancels within it; a burst that falls on one repetition spoils one pair,
@@ -47,13 +47,13 @@ inline double quantile(const std::vector<double> &sorted, double fraction) {
     return sorted[below] + (place - static_cast<double>(below)) * (sorted[below + 1] - sorted[below]);
 }
 
-// Keeps the runs of one call of RunSpecifiedBenchmarks instead of printing them.
 // A benchmark's name as a pattern that matches it and no other.
 inline std::string as_pattern(const std::string &name) {
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
     return std::regex_replace(name, special, "\\$&");
 }
 
+// Keeps the runs of one call of RunSpecifiedBenchmarks instead of printing them.
 class Collector : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context &) override { return true; }
@@ -64,6 +64,7 @@ private:
     std::vector<Run> runs_;
 };
 
+// Takes the comparisons' pairs in rounds, then prints what they measured.
 class PairedRuns {
 public:
     using Run = benchmark::BenchmarkReporter::Run;
