@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the package is reproducible (check_reproducible.sh: built again
-# from a second folder, the same bytes); then checks it with lintian (no
-# error, no warning), installs it as a user would (apt-get install
+# from its source package in a second folder, the same bytes); then checks the
+# upload (the .changes beside it: source, binary packages and .buildinfo) with
+# lintian (nothing to say, even pedantic), installs it as a user would (apt-get install
 # ./mirtal_….deb), checks what it installed: both
 # programs hardened as a distribution builds them (hardening-check),
 # mirtal-table on the PATH, the menu entry, the icon, the metadata, and the
@@ -49,10 +50,11 @@ installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk
 # shellcheck source=../support/check.sh
 source "$(dirname "$0")/../support/check.sh"
 
-echo "== lintian"
-# Its informational tags are shown too; errors and warnings fail.
-lintian --display-info --no-tag-display-limit "$deb" 2>/dev/null | tee "$work/lintian" || true
-check "lintian finds no error or warning" "" "$(grep -E '^[EW]: ' "$work/lintian" || true)"
+echo "== lintian, $(lintian --version)"
+# Every tag fails, the informational and pedantic ones too.
+lintian --display-info --pedantic --tag-display-limit 0 "${deb%.deb}.changes" 2>/dev/null >"$work/lintian" || true
+cat "$work/lintian"
+check "lintian has nothing to say" "" "$(grep -E '^[EWIP]: ' "$work/lintian" || true)"
 
 echo "== installing $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 echo "Depends: $(dpkg-deb --field "$deb" Depends)"

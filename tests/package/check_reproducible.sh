@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Checks that the package is reproducible: builds it a second time with
-# scripts/package from a second folder (a clone sharing this repository's
-# objects, at the same commit, with the working tree's own changes laid over
-# it), at a later time, under another umask, time zone and locale, and compares
-# the two packages byte for byte. On a difference, shows which members and
-# which files differ.
+# Checks that the package is reproducible: builds it a second time from its
+# source package (the .dsc beside it) unpacked in a second folder, at a later
+# time, under another umask, time zone and locale, and compares the binary
+# packages byte for byte. On a difference, shows which members and which
+# files differ. DEB_BUILD_OPTIONS passes through to the second build.
 # Usage: check_reproducible.sh path/to/mirtal_<version>_<arch>.deb
 set -euo pipefail
 deb="$(realpath "$1")"
-source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+packages="$(dirname "$deb")"
+name="$(basename "$deb" .deb)"
+version_arch="${name#mirtal_}"
 
 # shellcheck source=../support/check.sh
 source "$(dirname "$0")/../support/check.sh"
@@ -17,31 +18,31 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 copy="$work/another folder/mirtal"
 mkdir -p "$(dirname "$copy")"
-git clone --quiet --shared --no-checkout "$source_dir" "$copy"
-git -C "$copy" checkout --quiet --detach "$(git -C "$source_dir" rev-parse HEAD)"
-# The tracked and new files as they stand here, so that uncommitted work is compared as it is built.
-(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-  tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$copy"
+dpkg-source --no-check -x "$packages/mirtal_${version_arch%_*}.dsc" "$copy" >/dev/null
 
 echo "== the package again, from $copy"
 start=$SECONDS
-second="$(umask 0002 && TZ=Asia/Vladivostok LC_ALL=C.UTF-8 "$copy/scripts/package" 2>"$work/build.log" | tail -n1)" ||
-  { tail -n 30 "$work/build.log"; exit 1; }
+(cd "$copy" && umask 0002 && TZ=Asia/Vladivostok LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b --jobs=auto) \
+  >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; exit 1; }
 echo "built in $((SECONDS - start)) s"
 
-same=no
-cmp -s "$deb" "$second" && same=yes
-check "the package from a second folder is the same, byte for byte" yes "$same"
-if [ "$same" = no ]; then
-  for package in "$deb" "$second"; do
-    echo "$package:"
-    ar tv "$package"
-  done
-  mkdir "$work/first" "$work/second"
-  dpkg-deb --raw-extract "$deb" "$work/first"
-  dpkg-deb --raw-extract "$second" "$work/second"
-  diff -r "$work/first" "$work/second" || true
-  diff <(dpkg-deb --contents "$deb") <(dpkg-deb --contents "$second") || true
-fi
+for first in "$deb" "$packages/mirtal-dbgsym_$version_arch.deb"; do
+  second="$work/another folder/$(basename "$first")"
+  same=no
+  cmp -s "$first" "$second" && same=yes
+  check "$(basename "$first") from a second folder is the same, byte for byte" yes "$same"
+  if [ "$same" = no ]; then
+    for package in "$first" "$second"; do
+      echo "$package:"
+      ar tv "$package"
+    done
+    rm -rf "$work/first" "$work/second"
+    mkdir "$work/first" "$work/second"
+    dpkg-deb --raw-extract "$first" "$work/first"
+    dpkg-deb --raw-extract "$second" "$work/second"
+    diff -r "$work/first" "$work/second" || true
+    diff <(dpkg-deb --contents "$first") <(dpkg-deb --contents "$second") || true
+  fi
+done
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
