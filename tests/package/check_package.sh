@@ -6,7 +6,8 @@
 # ./mirtal_….deb), checks what it installed: both
 # programs hardened as a distribution builds them (hardening-check),
 # mirtal-table on the PATH, the menu entry, the icon, the metadata, and the
-# window opened from the entry's Exec line in Xvfb; then
+# window opened from the entry's Exec line in Xvfb; runs debian/tests with
+# autopkgtest; then
 # purges the package and what it pulled in, and checks that nothing of it is
 # left. All but the first check need root (CI runs as root); otherwise it says
 # so and skips them.
@@ -123,6 +124,13 @@ timeout 20 tail --pid="$app" -f /dev/null || status=124
 [ "$status" -eq 0 ] && { wait "$app" || status=$?; }
 app=""
 check "«Выход» ends the program with status 0" 0 "$status"
+
+echo "== debian/tests, as autopkgtest runs them on the installed package"
+# "null": on this machine, as it stands; the purge below removes what it brings in.
+status=0
+autopkgtest "$deb" "${deb%_*.deb}.dsc" -- null >"$work/autopkgtest" 2>&1 || status=$?
+sed -n '/@@@@ summary/,$p' "$work/autopkgtest" | grep -E ' (PASS|FAIL|SKIP)' || tail -n 20 "$work/autopkgtest"
+check "autopkgtest passes every test" 0 "$status"
 
 echo "== purging the package"
 purge
