@@ -184,6 +184,23 @@ mpq_class exact_value(const std::string &whole, const std::string &fraction, lon
 
 std::string repeated(char digit, std::size_t count) { return std::string(count, digit); }
 
+// 1 + 2^-64, midway between 1 and the extended value after it, 1 + 2^-63:
+// the fraction digits of 2^-64 = 5^64 / 10^64.
+std::string half_a_last_place_above_one() {
+    mpz_class five_to_the_64;
+    mpz_ui_pow_ui(five_to_the_64.get_mpz_t(), 5, 64);
+    const std::string digits = five_to_the_64.get_str();
+    return repeated('0', 64 - digits.size()) + digits;
+}
+
+// The midpoint, then zeros to far past the 11,520 significant digits a reading
+// keeps, then a 1, then more zeros: only that 1 lifts it off the tie.
+std::string just_above_the_midpoint_above_one() {
+    std::string fraction = half_a_last_place_above_one();
+    fraction += repeated('0', 12000 - fraction.size()) + "1" + repeated('0', 3000);
+    return fraction;
+}
+
 // The largest finite extended value and the threshold of overflow half a last
 // place above it, as integers of 4,933 digits.
 mpz_class largest_extended_integer() { return (mpz_class(1) << 64) - 1 << (16383 - 63); }
@@ -225,7 +242,11 @@ INSTANTIATE_TEST_SUITE_P(ReadDecimal, LongTexts, testing::Values(
     LongCase{"BeyondThePowersTheScalingReaches", "", repeated('0', 300) + repeated('1', 4900), 0, true},
     LongCase{"FractionDigitsOnAHugeWholeNumber", "7" + repeated('3', 4000), repeated('9', 6000), -100, false},
     LongCase{"TheLargestValueAndAFraction", largest_extended_integer().get_str(), repeated('4', 5000), 0, false},
-    LongCase{"JustBelowTheThresholdOfOverflow", mpz_class(overflow_threshold() - 1).get_str(), repeated('9', 5000), 0, false}));
+    LongCase{"JustBelowTheThresholdOfOverflow", mpz_class(overflow_threshold() - 1).get_str(), repeated('9', 5000), 0, false},
+    // Ties go to the even 1; a 1 past the kept digits, zeros after it, rounds up.
+    LongCase{"AMidpointFollowedByZerosOnly", "1", half_a_last_place_above_one() + repeated('0', 15000), 0, false},
+    LongCase{"AMidpointAndAFarDigitFollowedByZeros", "1", just_above_the_midpoint_above_one(), 0, false},
+    LongCase{"ANegativeMidpointAndAFarDigitFollowedByZeros", "1", just_above_the_midpoint_above_one(), 0, true}));
 // clang-format on
 
 TEST(ReadDecimal, LongTextsBeyondTheRangeOverflowOrReadAsZero) {
