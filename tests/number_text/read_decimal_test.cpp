@@ -148,13 +148,17 @@ TEST(ReadDecimal, NumbersBelowTheRangeReadAsZeroOrDenormals) {
     EXPECT_EQ(read_decimal("-1E-4999", comma).status, Status::readable);
 }
 
-// 200 nines after the separator take the scaling to 10^-5119, the last power the tables reach.
-TEST(ReadDecimal, ATextNeedingTheLastPowerOfTenReadsAsItsValue) {
+// 200 nines after the separator and E-4919 take the scaling to 10^-5119, the
+// last power the tables reach; E-4920 to 10^-5120, the first it takes for 0,
+// where the text's own value stands.
+TEST(ReadDecimal, TextsNeedingTheLastPowersOfTenReadAsTheirValues) {
     const std::string nines(200, '9');
-    const DecimalReading reading = read_decimal("0," + nines + "E-4919", comma);
-    EXPECT_EQ(reading.status, Status::readable);
-    EXPECT_NEAR(static_cast<double>(reading.value * extended(1e4919L)), 1.0, 1e-15);
-    EXPECT_TRUE(model::same_bits(reading.value, model::read_value({false, "0", nines, -4919})));
+    for (const int exponent : {-4919, -4920}) {
+        const DecimalReading reading = read_decimal("0," + nines + "E" + std::to_string(exponent), comma);
+        EXPECT_EQ(reading.status, Status::readable) << exponent;
+        EXPECT_NEAR(static_cast<double>(reading.value * extended(std::pow(10.0L, -exponent))), 1.0, 1e-15) << exponent;
+        EXPECT_TRUE(model::same_bits(reading.value, model::read_value({false, "0", nines, exponent}))) << exponent;
+    }
 }
 
 TEST(ReadDecimal, DoesNotDependOnTheCallersRoundingMode) {
