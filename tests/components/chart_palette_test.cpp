@@ -1,6 +1,7 @@
 // The chart in the window's colours: under a dark palette a dark page with
 // light text, axes and grid lines, also when the palette changes while it is
-// shown; the line keeps its own colour. Paper takes it black on white.
+// shown, the grid a quarter of the way from the page to the text; the line
+// keeps its own colour. Paper takes it black on white.
 
 #include <QAbstractAxis>
 #include <QImage>
@@ -27,6 +28,14 @@ QPalette dark_palette() {
     return palette;
 }
 
+// A page and text that differ in every channel, as a tinted theme's do.
+QPalette coloured_palette() {
+    QPalette palette;
+    for (const QPalette::ColorRole page : {QPalette::Window, QPalette::Base}) palette.setColor(page, QColor(0xFD, 0xF6, 0xE3));
+    for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text}) palette.setColor(text, QColor(0x65, 0x7B, 0x83));
+    return palette;
+}
+
 // WCAG's relative luminance, from which a contrast ratio is reckoned.
 double luminance(const QColor &colour) {
     const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
@@ -46,6 +55,8 @@ class ChartPaletteTest : public QObject {
 private slots:
     void the_chart_takes_the_palette_it_is_given_data();
     void the_chart_takes_the_palette_it_is_given();
+    void the_grid_lies_a_quarter_of_the_way_from_the_page_to_the_text_data();
+    void the_grid_lies_a_quarter_of_the_way_from_the_page_to_the_text();
     void a_palette_changed_while_shown_recolours_the_drawn_chart();
     void a_page_takes_the_chart_black_on_white_under_a_dark_palette();
 };
@@ -77,6 +88,26 @@ void ChartPaletteTest::the_chart_takes_the_palette_it_is_given() {
     QVERIFY(contrast(text, page) >= 4.5);
     QCOMPARE(chart.seriesColor(), QColor(Qt::red));
     QVERIFY(contrast(chart.seriesColor(), page) >= 3);
+}
+
+void ChartPaletteTest::the_grid_lies_a_quarter_of_the_way_from_the_page_to_the_text_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("grid");
+    // 0x20 + (0xf0 - 0x20) / 4 = 0x54 in each channel.
+    QTest::newRow("dark") << dark_palette() << QColor(0x54, 0x54, 0x54);
+    // 253 + (101 - 253) / 4 = 215, 246 + (123 - 246) / 4 = 215.25, 227 + (131 - 227) / 4 = 203.
+    QTest::newRow("coloured") << coloured_palette() << QColor(215, 215, 203);
+}
+
+void ChartPaletteTest::the_grid_lies_a_quarter_of_the_way_from_the_page_to_the_text() {
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, grid);
+    TChart chart;
+    chart.setPalette(palette);
+    for (QAbstractAxis *axis : chart.chart()->axes()) {
+        QCOMPARE(axis->gridLineColor().name(), grid.name());
+        QCOMPARE(axis->minorGridLineColor().name(), grid.name());
+    }
 }
 
 void ChartPaletteTest::a_palette_changed_while_shown_recolours_the_drawn_chart() {

@@ -314,6 +314,7 @@ void ChartReadingTest::saving_writes_the_chart_as_shown_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("PNG") << "график.png";
     QTest::newRow("SVG") << "график.svg";
+    QTest::newRow("SVG, its suffix in capitals") << "chart.SVG";
 }
 
 void ChartReadingTest::saving_writes_the_chart_as_shown() {
@@ -326,7 +327,7 @@ void ChartReadingTest::saving_writes_the_chart_as_shown() {
     QVERIFY(chart_->SaveAs(path));
     QVERIFY(reader.reports.isEmpty());
     const QSize on_screen = chart_->size();
-    if (name.endsWith(QLatin1String(".svg"))) {
+    if (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
         QCOMPARE(svg.viewBox().size(), on_screen);
@@ -510,10 +511,13 @@ void ChartReadingTest::tool_buttons_show_while_the_pointer_or_the_focus_is_on_th
     QApplication::sendEvent(chart_, &leave);
     QVERIFY(!chart_->Tools()->isVisible());
 
-    // From the keyboard: the focus shows them too.
+    // From the keyboard: the focus shows them too, and the pointer passing over keeps them.
     chart_->activateWindow();
     chart_->setFocus();
     QTRY_VERIFY(chart_->Tools()->isVisible());
+    QApplication::sendEvent(chart_, &enter);
+    QApplication::sendEvent(chart_, &leave);
+    QVERIFY(chart_->Tools()->isVisible());
 
     // «Всё» works while zoomed; «log» switches the scale, as the menu does.
     QToolButton *log = buttons[0];
@@ -527,6 +531,13 @@ void ChartReadingTest::tool_buttons_show_while_the_pointer_or_the_focus_is_on_th
     QTest::mouseClick(log, Qt::LeftButton);
     QVERIFY(chart_->Logarithmic());
     QVERIFY(chart_->Action("logarithmic")->isChecked());
+
+    // With the pointer over them, the focus going keeps them; the pointer going then hides them.
+    QApplication::sendEvent(chart_, &enter);
+    chart_->clearFocus();
+    QVERIFY(chart_->Tools()->isVisible());
+    QApplication::sendEvent(chart_, &leave);
+    QVERIFY(!chart_->Tools()->isVisible());
 
     chart_->removeAction(&print);
     QCOMPARE(chart_->Tools()->findChildren<QToolButton *>().size(), 3);

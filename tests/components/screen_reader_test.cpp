@@ -1,11 +1,13 @@
 // What a screen reader finds of a window built of our components, and the
 // events it is told, without the accessibility bus: the window a window,
-// named by its caption and active while it is; a panel a panel, never the
-// frame a reader takes for the window; a field its caption and its whole
-// text; the chart's marked point its focused child, named as the readout.
+// named by its caption and active while it is, and nothing in it a window; a
+// panel a panel, never the frame a reader takes for the window; a field its
+// caption and its whole text, its characters selected as a reader asks; the
+// chart's marked point its focused child, named as the readout.
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 // To switch accessibility on, as a screen reader attached does.
@@ -23,7 +25,9 @@
 #include "components/tedit.h"
 #include "components/tlabel.h"
 #include "components/tlineseries.h"
+#include "components/tpagecontrol.h"
 #include "components/tpanel.h"
+#include "components/ttabsheet.h"
 
 namespace {
 
@@ -64,8 +68,11 @@ private slots:
     void cleanup();
     void the_form_is_a_window_named_by_its_caption_and_active_while_it_is();
     void a_panel_groups_its_fields_and_the_form_is_their_window();
+    void nothing_in_the_form_is_a_window();
     void a_field_reads_its_caption_and_its_whole_text_data();
     void a_field_reads_its_caption_and_its_whole_text();
+    void a_reader_selects_a_fields_characters_from_start_to_end_data();
+    void a_reader_selects_a_fields_characters_from_start_to_end();
     void the_keys_mark_a_point_the_reader_hears_as_the_charts_focused_child();
 
 private:
@@ -140,6 +147,32 @@ void ScreenReaderTest::a_panel_groups_its_fields_and_the_form_is_their_window() 
     QCOMPARE(up->object(), form_.get());
 }
 
+// A reader takes the nearest window up from the focus for the one it is in:
+// a page, the chart's viewport or a row of its own as a window would hide the form.
+void ScreenReaderTest::nothing_in_the_form_is_a_window() {
+    auto *pages = new TPageControl;
+    auto *table_page = new TTabSheet;
+    pages->addTab(table_page, QStringLiteral("Таблица"));
+    pages->addTab(new TTabSheet, QStringLiteral("График"));
+    form_->layout()->addWidget(pages);
+    const struct {
+        const char *what;
+        QWidget *widget;
+    } inside[] = {{"the page shown", table_page},
+                  {"the page behind it", pages->widget(1)},
+                  {"the chart's viewport", chart_->viewport()},
+                  {"the horizontal scroll bar's container", chart_->horizontalScrollBar()->parentWidget()},
+                  {"the vertical scroll bar's container", chart_->verticalScrollBar()->parentWidget()},
+                  {"the chart's tool row", chart_->Tools()}};
+    for (const auto &[what, widget] : inside) {
+        QVERIFY2(widget && widget != chart_ && form_->isAncestorOf(widget), what);
+        QVERIFY2(reader_view(widget)->role() != QAccessible::Window, what);
+    }
+    for (QWidget *widget : form_->findChildren<QWidget *>())
+        QVERIFY2(reader_view(widget)->role() != QAccessible::Window, widget->metaObject()->className());
+    QCOMPARE(reader_view(form_.get())->role(), QAccessible::Window);
+}
+
 void ScreenReaderTest::a_field_reads_its_caption_and_its_whole_text_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("start sum") << QStringLiteral("10000");
@@ -177,6 +210,40 @@ void ScreenReaderTest::a_field_reads_its_caption_and_its_whole_text() {
         characters->selection(0, &start, &end);
         QCOMPARE(std::pair(start, end), std::pair(0, static_cast<int>(text.size())));
     }
+}
+
+void ScreenReaderTest::a_reader_selects_a_fields_characters_from_start_to_end_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("inside") << 2 << 4 << QStringLiteral("00");
+    QTest::newRow("one character") << 3 << 4 << QStringLiteral("0");
+    QTest::newRow("from the first") << 0 << 3 << QStringLiteral("100");
+}
+
+// Offsets from the start to one past the end, as AT-SPI gives them: not a
+// start and a length, which agree only for a selection from the first character.
+void ScreenReaderTest::a_reader_selects_a_fields_characters_from_start_to_end() {
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, selected);
+    edit_->setText(QStringLiteral("10000"));
+    QAccessibleTextInterface *characters = reader_view(edit_)->textInterface();
+    const auto selection = [characters] {
+        int from = -1, to = -1;
+        characters->selection(0, &from, &to);
+        return std::pair(from, to);
+    };
+    characters->setSelection(0, start, end);
+    QCOMPARE(edit_->selectedText(), selected);
+    QCOMPARE(characters->selectionCount(), 1);
+    QCOMPARE(selection(), std::pair(start, end));
+    // Adding a selection replaces the field's one.
+    characters->removeSelection(0);
+    QCOMPARE(characters->selectionCount(), 0);
+    characters->addSelection(start, end);
+    QCOMPARE(edit_->selectedText(), selected);
+    QCOMPARE(selection(), std::pair(start, end));
 }
 
 void ScreenReaderTest::the_keys_mark_a_point_the_reader_hears_as_the_charts_focused_child() {

@@ -91,6 +91,8 @@ inline RandomDecimal long_decimal(std::mt19937_64 &random, const std::string &se
 // among them) written out in full as ",<digits>E<exponent>", then either
 // exactly, or just above or below it by a digit thousands of places on: where
 // only the digits past what can change the significand decide the rounding.
+// Above it, the digit is the last, or one past the 11,520 significant digits a
+// reading keeps with zeros after it.
 inline RandomDecimal long_midpoint(std::mt19937_64 &random, const std::string &separator) {
     const auto below = [&](std::uint64_t n) { return random() % n; };
     // The last significand bit's weight, and the significand: denormals take the least weight.
@@ -115,12 +117,20 @@ inline RandomDecimal long_midpoint(std::mt19937_64 &random, const std::string &s
     }
     const std::string exact_digits = spelled.get_str();
     const auto places = static_cast<std::int64_t>(exact_digits.size());
-    const std::uint64_t side = below(3);  // exactly, above, below
+    const std::uint64_t side = below(4);  // exactly, above, below, above by a digit zeros follow
     std::string digits = side == 2 ? mpz_class(spelled - 1).get_str() : exact_digits;
     digits.insert(0, exact_digits.size() - digits.size(), '0');
-    const std::uint64_t length = std::max<std::uint64_t>(digits.size() + 1, 4900 + below(15101));
-    digits.append(length - digits.size() - 1, side == 2 ? '9' : '0');
-    digits += side == 0 ? '0' : side == 1 ? '1' : '9';
+    if (side == 3) {
+        constexpr std::uint64_t kept_digits = 11'520;
+        const std::uint64_t far = std::max<std::uint64_t>(digits.size(), kept_digits) + below(4000);
+        digits.append(far - digits.size(), '0');
+        digits += '1';
+        digits.append(1 + below(4000), '0');
+    } else {
+        const std::uint64_t length = std::max<std::uint64_t>(digits.size() + 1, 4900 + below(15101));
+        digits.append(length - digits.size() - 1, side == 2 ? '9' : '0');
+        digits += side == 0 ? '0' : side == 1 ? '1' : '9';
+    }
 
     RandomDecimal d;
     d.parts.fraction = digits;

@@ -4,7 +4,9 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "components/component_test.h"
@@ -52,6 +54,7 @@ private slots:
     void the_largest_table_opens_and_ctrl_end_reaches_its_last_row();
     void the_whole_table_copied_is_what_mirtal_table_prints_and_a_new_run_clears_the_selection();
     void the_chart_reads_a_years_point_as_the_table_writes_its_row();
+    void the_value_axis_reaches_the_highest_sum_of_a_negative_run_rising_towards_zero();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -279,6 +282,28 @@ void CalculationTest::the_chart_reads_a_years_point_as_the_table_writes_its_row(
     QTRY_VERIFY(std::abs(chart->MarkedPoint() - 498) <= 1);
     const qint64 row = chart->MarkedPoint() + 2;
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("Год: %1\nСумма: %2").arg(table.CellText(0, row), table.CellText(1, row)));
+}
+
+// Every sum below 0, the highest the last year's: the line keeps it as its
+// highest, not the last stretch's first sum (2108's -69,05), as a highest
+// sought from 0 would, and the value axis spans the line to it.
+void CalculationTest::the_value_axis_reaches_the_highest_sum_of_a_negative_run_rising_towards_zero() {
+    run(*form_, {"-10000", "100", "5", "10", true});
+    const TStringGrid &table = *grid(*form_);
+    QCOMPARE(table.CellText(1, 101), QStringLiteral("-59,21"));
+    auto *chart = widget<TChart>(*form_, "Chart1");
+    chart->Redraw();
+    const double last = form_->Series1->Points().back().y;
+    QVERIFY(last > -59.215 && last < -59.205);
+    // The line's highest as the run found it and the chart keeps it.
+    QCOMPARE(form_->Series1->Line().max_y(), last);
+    // The axis spans the line, from the first year's sum to the last's.
+    QCOMPARE(chart->YRange().low, form_->Series1->Points().front().y);
+    QCOMPARE(chart->YRange().high, last);
+    double highest_drawn = -std::numeric_limits<double>::infinity();
+    for (const plot::Point &point : chart->DrawnPoints()) highest_drawn = std::max(highest_drawn, point.y);
+    QCOMPARE(highest_drawn, last);
+    QCOMPARE(chart->PlottedPoints().back().y, 1.0);
 }
 
 COMPONENT_TEST_MAIN(CalculationTest)

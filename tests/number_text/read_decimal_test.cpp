@@ -148,13 +148,17 @@ TEST(ReadDecimal, NumbersBelowTheRangeReadAsZeroOrDenormals) {
     EXPECT_EQ(read_decimal("-1E-4999", comma).status, Status::readable);
 }
 
-// 200 nines after the separator take the scaling to 10^-5119, the last power the tables reach.
-TEST(ReadDecimal, ATextNeedingTheLastPowerOfTenReadsAsItsValue) {
+// 200 nines after the separator and E-4919 take the scaling to 10^-5119, the
+// last power the tables reach; E-4920 to 10^-5120, the first it takes for 0,
+// where the text's own value stands.
+TEST(ReadDecimal, TextsNeedingTheLastPowersOfTenReadAsTheirValues) {
     const std::string nines(200, '9');
-    const DecimalReading reading = read_decimal("0," + nines + "E-4919", comma);
-    EXPECT_EQ(reading.status, Status::readable);
-    EXPECT_NEAR(static_cast<double>(reading.value * extended(1e4919L)), 1.0, 1e-15);
-    EXPECT_TRUE(model::same_bits(reading.value, model::read_value({false, "0", nines, -4919})));
+    for (const int exponent : {-4919, -4920}) {
+        const DecimalReading reading = read_decimal("0," + nines + "E" + std::to_string(exponent), comma);
+        EXPECT_EQ(reading.status, Status::readable) << exponent;
+        EXPECT_NEAR(static_cast<double>(reading.value * extended(std::pow(10.0L, -exponent))), 1.0, 1e-15) << exponent;
+        EXPECT_TRUE(model::same_bits(reading.value, model::read_value({false, "0", nines, exponent}))) << exponent;
+    }
 }
 
 TEST(ReadDecimal, DoesNotDependOnTheCallersRoundingMode) {
@@ -183,6 +187,23 @@ mpq_class exact_value(const std::string &whole, const std::string &fraction, lon
 }
 
 std::string repeated(char digit, std::size_t count) { return std::string(count, digit); }
+
+// 1 + 2^-64, midway between 1 and the extended value after it, 1 + 2^-63:
+// the fraction digits of 2^-64 = 5^64 / 10^64.
+std::string half_a_last_place_above_one() {
+    mpz_class five_to_the_64;
+    mpz_ui_pow_ui(five_to_the_64.get_mpz_t(), 5, 64);
+    const std::string digits = five_to_the_64.get_str();
+    return repeated('0', 64 - digits.size()) + digits;
+}
+
+// The midpoint, then zeros to far past the 11,520 significant digits a reading
+// keeps, then a 1, then more zeros: only that 1 lifts it off the tie.
+std::string just_above_the_midpoint_above_one() {
+    std::string fraction = half_a_last_place_above_one();
+    fraction += repeated('0', 12000 - fraction.size()) + "1" + repeated('0', 3000);
+    return fraction;
+}
 
 // The largest finite extended value and the threshold of overflow half a last
 // place above it, as integers of 4,933 digits.
@@ -225,7 +246,11 @@ INSTANTIATE_TEST_SUITE_P(ReadDecimal, LongTexts, testing::Values(
     LongCase{"BeyondThePowersTheScalingReaches", "", repeated('0', 300) + repeated('1', 4900), 0, true},
     LongCase{"FractionDigitsOnAHugeWholeNumber", "7" + repeated('3', 4000), repeated('9', 6000), -100, false},
     LongCase{"TheLargestValueAndAFraction", largest_extended_integer().get_str(), repeated('4', 5000), 0, false},
-    LongCase{"JustBelowTheThresholdOfOverflow", mpz_class(overflow_threshold() - 1).get_str(), repeated('9', 5000), 0, false}));
+    LongCase{"JustBelowTheThresholdOfOverflow", mpz_class(overflow_threshold() - 1).get_str(), repeated('9', 5000), 0, false},
+    // Ties go to the even 1; a 1 past the kept digits, zeros after it, rounds up.
+    LongCase{"AMidpointFollowedByZerosOnly", "1", half_a_last_place_above_one() + repeated('0', 15000), 0, false},
+    LongCase{"AMidpointAndAFarDigitFollowedByZeros", "1", just_above_the_midpoint_above_one(), 0, false},
+    LongCase{"ANegativeMidpointAndAFarDigitFollowedByZeros", "1", just_above_the_midpoint_above_one(), 0, true}));
 // clang-format on
 
 TEST(ReadDecimal, LongTextsBeyondTheRangeOverflowOrReadAsZero) {
