@@ -23,8 +23,10 @@ fi
 
 version="$(sed -n 's/^Version: //p' "$dsc")"
 export MIRTAL_SOURCE="$(dirname "$dsc")/mirtal_$version.tar.xz"
-# Inside, a clean environment, as a new machine's root shell has; CI passes through.
-inside='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}"'
+# Inside, a clean environment, as a new machine's root shell has (CI passes
+# through), and processes of its own: a screen reader of this machine's is not
+# seen there as one already running, and every daemon a step leaves ends with it.
+inside='unshare --pid --fork --mount-proc="$1/proc" chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}"'
 echo "== Debian $other, in a root of its own"
 start=$SECONDS
 mmdebstrap --variant=apt --format=null --include=ca-certificates \
