@@ -23,7 +23,10 @@
 #include "components/tedit.h"
 #include "components/tlabel.h"
 #include "components/tlineseries.h"
+#include "components/tpagecontrol.h"
 #include "components/tpanel.h"
+#include "components/tstringgrid.h"
+#include "components/ttabsheet.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ private slots:
     void cleanup();
     void the_form_is_a_window_named_by_its_caption_and_active_while_it_is();
     void a_panel_groups_its_fields_and_the_form_is_their_window();
+    void a_page_lies_in_a_plain_pane_never_a_layered_one();
     void a_field_reads_its_caption_and_its_whole_text_data();
     void a_field_reads_its_caption_and_its_whole_text();
     void the_keys_mark_a_point_the_reader_hears_as_the_charts_focused_child();
@@ -138,6 +142,21 @@ void ScreenReaderTest::a_panel_groups_its_fields_and_the_form_is_their_window() 
     QAccessibleInterface *up = reader_view(edit_)->parent();
     while (up->role() != QAccessible::Window && up->role() != QAccessible::Border) up = up->parent();
     QCOMPARE(up->object(), form_.get());
+}
+
+void ScreenReaderTest::a_page_lies_in_a_plain_pane_never_a_layered_one() {
+    auto *pages = new TPageControl;
+    auto *page = new TTabSheet;
+    auto *grid = new TStringGrid(page);
+    pages->addTab(page, QStringLiteral("Таблица"));
+    pages->addTab(new TTabSheet, QStringLiteral("График"));
+    form_->layout()->addWidget(pages);
+    // A layered pane a reader names on the way into the page, and counts its
+    // icons: "layered pane, 0 items" before the table.
+    QList<QAccessible::Role> way_up;
+    for (QAccessibleInterface *up = reader_view(grid)->parent(); up->object() != pages; up = up->parent())
+        way_up.append(up->role());
+    QCOMPARE(way_up, (QList<QAccessible::Role>{QAccessible::Client, QAccessible::Pane}));
 }
 
 void ScreenReaderTest::a_field_reads_its_caption_and_its_whole_text_data() {
