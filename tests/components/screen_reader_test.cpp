@@ -217,10 +217,12 @@ void ScreenReaderTest::the_keys_mark_a_point_the_reader_hears_as_the_charts_focu
     } steps[] = {{Qt::Key_Right, QStringLiteral("Год: 2012, Сумма: …")},
                  {Qt::Key_Right, QStringLiteral("Год: 2013, Сумма: …")},
                  {Qt::Key_End, QStringLiteral("Год: 2021, Сумма: …")}};
+    QList<QAccessible::Id> points;
     for (const auto &step : steps) {
         const QList<QAccessibleInterface *> focused = focused_after([&] { QTest::keyClick(chart_, step.key); });
         QCOMPARE(focused.size(), 1);
         QAccessibleInterface *point = focused.first();
+        points.append(QAccessible::uniqueId(point));
         QCOMPARE(point->text(QAccessible::Name), step.heard);
         QCOMPARE(point->role(), QAccessible::ListItem);
         QVERIFY(point->state().focused);
@@ -238,13 +240,23 @@ void ScreenReaderTest::the_keys_mark_a_point_the_reader_hears_as_the_charts_focu
         QCOMPARE(chart->valueInterface()->currentValue(), QVariant(2012.0 + static_cast<double>(chart_->MarkedPoint())));
     }
 
-    // A point no longer marked is gone to a reader holding it; with the mark gone, so is the child.
-    const QAccessible::Id last = QAccessible::uniqueId(chart->focusChild());
+    // The point the mark left is still there to a reader holding it, reading
+    // its own year, no longer focused; the one left before it is gone.
+    QAccessibleInterface *left = QAccessible::accessibleInterface(points[1]);
+    QVERIFY(left && left->isValid());
+    QCOMPARE(left->text(QAccessible::Name), QStringLiteral("Год: 2013, Сумма: …"));
+    QCOMPARE(left->parent(), chart);
+    QVERIFY(!left->state().focused);
+    QVERIFY(!QAccessible::accessibleInterface(points[0]));
     QTest::keyClick(chart_, Qt::Key_Home);
-    QVERIFY(!QAccessible::accessibleInterface(last));
+    QVERIFY(!QAccessible::accessibleInterface(points[1]));
+    QAccessibleInterface *end = QAccessible::accessibleInterface(points[2]);
+    QVERIFY(end && !end->state().focused);
+    // With the mark gone, so are the child and every point, to a reader holding one.
     chart_->Series()->Clear();
     QCOMPARE(chart->childCount(), widgets);
     QVERIFY(no_point_focused());
+    QVERIFY(!end->isValid());
 
     // Without the focus, the pointer's mark is told as a value, not as a move of the focus.
     chart_->Series()->AddXY(2012, 1);
