@@ -7,6 +7,7 @@
 #include "components/chart_accessible.h"
 #include "components/edit_accessible.h"
 #include "components/grid_accessible.h"
+#include "components/tpagecontrol.h"
 
 namespace {
 
@@ -15,10 +16,16 @@ namespace {
 // for the window, finds it never active and lets focus inside it go unspoken.
 // So the form is a window, named by its caption and active while it is, and a
 // panel groups its fields.
-QAccessibleInterface *window_or_panel(const QString &class_name, QObject *object) {
+// Qt sees a tab widget's stack of pages as a layered pane, which a reader
+// names on the way into a page, and counts its icons: "layered pane, 0
+// items". A TPageControl shows one page at a time: its stack is a plain pane,
+// passed over unnamed as the panels are.
+QAccessibleInterface *window_panel_or_pages(const QString &class_name, QObject *object) {
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget) return nullptr;
     if (class_name == QLatin1String("TPanel")) return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (class_name == QLatin1String("QStackedWidget") && qobject_cast<TPageControl *>(widget->parentWidget()))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     // Asked by the plain class's name, so that Qt's dialogs and main windows keep their own.
     if (class_name == QLatin1String("QWidget") && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
@@ -29,7 +36,7 @@ QAccessibleInterface *window_or_panel(const QString &class_name, QObject *object
 
 void install_accessible_factories() {
     static const bool installed = [] {
-        QAccessible::installFactory(window_or_panel);
+        QAccessible::installFactory(window_panel_or_pages);
         QAccessible::installFactory(ChartAccessible::create);
         QAccessible::installFactory(EditAccessible::create);
         QAccessible::installFactory(grid_accessible);

@@ -8,11 +8,17 @@ namespace {
 // One point of the chart, as a reader hears it: the readout's text.
 class ChartPoint : public QAccessibleInterface {
 public:
-    ChartPoint(ChartAccessible *chart, qsizetype index) : chart_(chart), index_(index) {}
+    ChartPoint(ChartAccessible *chart, qsizetype index)
+        : chart_(chart), index_(index), readout_(chart->chart()->PointText(index)) {}
 
-    // Only while it is the one marked: a reader asking after an older point
-    // finds it gone, rather than reading another run's year by its index.
-    bool isValid() const override { return chart_->chart() && chart_->chart()->MarkedPoint() == index_; }
+    // While the chart holds a mark and the point's readout is still the one
+    // it was made with: a reader asking after a point of an earlier run finds
+    // it gone, rather than reading another run's year by its index.
+    bool isValid() const override {
+        const TChart *chart = chart_->chart();
+        return chart && chart->MarkedPoint() >= 0 && index_ < chart->Series()->Count() &&
+               chart->PointText(index_) == readout_;
+    }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return chart_->window(); }
     QAccessibleInterface *parent() const override { return chart_; }
@@ -24,7 +30,7 @@ public:
     QString text(QAccessible::Text kind) const override {
         // The readout's lines as one phrase, which braille shows on its one line.
         if (kind != QAccessible::Name || !isValid()) return {};
-        return chart_->chart()->PointText(index_).split(QLatin1Char('\n')).join(QStringLiteral(", "));
+        return readout_.split(QLatin1Char('\n')).join(QStringLiteral(", "));
     }
     void setText(QAccessible::Text, const QString &) override {}
     // The mark is drawn inside the chart; the chart's place stands for it.
@@ -37,15 +43,16 @@ public:
             return state;
         }
         state.focusable = true;
-        state.focused = chart_->chart()->hasFocus();
+        state.focused = chart_->chart()->hasFocus() && chart_->chart()->MarkedPoint() == index_;
         return state;
     }
 
     qsizetype index() const { return index_; }
 
 private:
-    ChartAccessible *chart_;  // which gives up its point before it goes
+    ChartAccessible *chart_;  // which gives up its points before it goes
     qsizetype index_;
+    QString readout_;
 };
 
 }  // namespace
@@ -53,7 +60,8 @@ private:
 ChartAccessible::ChartAccessible(TChart *chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
 
 ChartAccessible::~ChartAccessible() {
-    if (point_) QAccessible::deleteAccessibleInterface(point_);
+    for (const QAccessible::Id point : {point_, left_point_})
+        if (point) QAccessible::deleteAccessibleInterface(point);
 }
 
 QAccessibleInterface *ChartAccessible::create(const QString &, QObject *object) {
@@ -78,8 +86,9 @@ QAccessibleInterface *ChartAccessible::markedPoint() const {
     const qsizetype marked = chart()->MarkedPoint();
     if (marked < 0) return nullptr;
     auto *kept = static_cast<ChartPoint *>(point_ ? QAccessible::accessibleInterface(point_) : nullptr);
-    if (kept && kept->index() == marked) return kept;
-    if (point_) QAccessible::deleteAccessibleInterface(point_);
+    if (kept && kept->index() == marked && kept->isValid()) return kept;
+    if (left_point_) QAccessible::deleteAccessibleInterface(left_point_);
+    left_point_ = point_;
     auto *point = new ChartPoint(const_cast<ChartAccessible *>(this), marked);
     point_ = QAccessible::registerAccessibleInterface(point);
     return point;

@@ -15,7 +15,9 @@ class TChart;
 // while the chart is, named by the readout's lines as one phrase («Год: 2012,
 // Сумма: 10500,00»).
 // Each point marked gets a child of its own, which a reader takes for a move
-// of the focus; only the last is kept.
+// of the focus. The point the mark left stays, no longer focused, until the
+// mark moves again: a reader that finds the focus it comes from gone names
+// the window and every container down to the new one before each year.
 class ChartAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit ChartAccessible(TChart *chart);
@@ -46,5 +48,6 @@ private:
     // The marked point's child; null while none is marked.
     QAccessibleInterface *markedPoint() const;
 
-    mutable QAccessible::Id point_ = 0;
+    mutable QAccessible::Id point_ = 0;       // the marked point's
+    mutable QAccessible::Id left_point_ = 0;  // the point the mark left last
 };

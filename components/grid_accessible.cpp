@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <utility>
 
 #include "components/tstringgrid.h"
@@ -132,7 +133,9 @@ public:
             state.invalid = true;
             return state;
         }
-        state.selectable = true;
+        // Selectable only while a range is selected: a reader says "not
+        // selected" of every selectable cell of a row it reads outside the range.
+        state.selectable = heardSelection().has_value();
         state.selected = isSelected();
         state.focusable = row_ >= grid()->FixedRows() && col_ >= grid()->FixedCols();
         state.focused = grid()->hasFocus() && row_ == grid()->Row() && col_ == grid()->Col();
@@ -143,7 +146,11 @@ public:
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
     }
 
-    bool isSelected() const override { return isValid() && selected(); }
+    bool isSelected() const override {
+        const std::optional<TGridRect> selection = isValid() ? heardSelection() : std::nullopt;
+        return selection && col_ >= selection->Left && col_ <= selection->Right && row_ >= selection->Top &&
+               row_ <= selection->Bottom;
+    }
     QList<QAccessibleInterface *> columnHeaderCells() const override;
     QList<QAccessibleInterface *> rowHeaderCells() const override;
     int columnIndex() const override { return col_; }
@@ -153,11 +160,7 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
-    bool selected() const {
-        const TGridRect selection = grid()->Selection();
-        return col_ >= selection.Left && col_ <= selection.Right && row_ >= selection.Top && row_ <= selection.Bottom;
-    }
-
+    std::optional<TGridRect> heardSelection() const;
     TStringGrid *grid() const;
     // The grid while it still has this cell, otherwise null.
     TStringGrid *gridHoldingIt() const {
@@ -235,42 +238,52 @@ public:
         return cell;
     }
 
-    int selectedCellCount() const override {
+    // The selection a reader is told of: none while it is the current cell
+    // alone, which the grid keeps as its cursor and a reader hears as the focus.
+    std::optional<TGridRect> heardSelection() const {
         const TGridRect selection = grid()->Selection();
+        if (selection == TGridRect{grid()->Col(), grid()->Row(), grid()->Col(), grid()->Row()}) return std::nullopt;
+        return selection;
+    }
+
+    int selectedCellCount() const override {
+        const std::optional<TGridRect> selection = heardSelection();
+        if (!selection) return 0;
         return static_cast<int>(
-            std::min<qint64>(selection.rowCount() * (selection.Right - selection.Left + 1), INT_MAX));
+            std::min<qint64>(selection->rowCount() * (selection->Right - selection->Left + 1), INT_MAX));
     }
     QList<QAccessibleInterface *> selectedCells() const override {
-        const TGridRect selection = grid()->Selection();
+        const std::optional<TGridRect> selection = heardSelection();
         QList<QAccessibleInterface *> cells;
-        for (qint64 row = selection.Top; row <= selection.Bottom && cells.size() < listed_at_most; ++row)
-            for (int col = selection.Left; col <= selection.Right && cells.size() < listed_at_most; ++col)
+        if (!selection) return cells;
+        for (qint64 row = selection->Top; row <= selection->Bottom && cells.size() < listed_at_most; ++row)
+            for (int col = selection->Left; col <= selection->Right && cells.size() < listed_at_most; ++col)
                 cells.append(cellAt(static_cast<int>(row), col));
         return cells;
     }
     int selectedColumnCount() const override {
-        const TGridRect selection = grid()->Selection();
-        return wholeColumns(selection) ? selection.Right - selection.Left + 1 : 0;
+        const std::optional<TGridRect> selection = heardSelection();
+        return wholeColumns(selection) ? selection->Right - selection->Left + 1 : 0;
     }
     int selectedRowCount() const override {
-        const TGridRect selection = grid()->Selection();
-        return wholeRows(selection) ? static_cast<int>(selection.rowCount()) : 0;
+        const std::optional<TGridRect> selection = heardSelection();
+        return wholeRows(selection) ? static_cast<int>(selection->rowCount()) : 0;
     }
     QList<int> selectedColumns() const override {
-        const TGridRect selection = grid()->Selection();
-        return wholeColumns(selection) ? listed(selection.Left, selection.Right) : QList<int>();
+        const std::optional<TGridRect> selection = heardSelection();
+        return wholeColumns(selection) ? listed(selection->Left, selection->Right) : QList<int>();
     }
     QList<int> selectedRows() const override {
-        const TGridRect selection = grid()->Selection();
-        return wholeRows(selection) ? listed(selection.Top, selection.Bottom) : QList<int>();
+        const std::optional<TGridRect> selection = heardSelection();
+        return wholeRows(selection) ? listed(selection->Top, selection->Bottom) : QList<int>();
     }
     bool isColumnSelected(int column) const override {
-        const TGridRect selection = grid()->Selection();
-        return wholeColumns(selection) && column >= selection.Left && column <= selection.Right;
+        const std::optional<TGridRect> selection = heardSelection();
+        return wholeColumns(selection) && column >= selection->Left && column <= selection->Right;
     }
     bool isRowSelected(int row) const override {
-        const TGridRect selection = grid()->Selection();
-        return wholeRows(selection) && row >= selection.Top && row <= selection.Bottom;
+        const std::optional<TGridRect> selection = heardSelection();
+        return wholeRows(selection) && row >= selection->Top && row <= selection->Bottom;
     }
     // The grid holds one range of cells: selecting replaces it.
     bool selectRow(int row) override {
@@ -297,11 +310,11 @@ public:
     TStringGrid *grid() const { return static_cast<TStringGrid *>(object()); }
 
 private:
-    bool wholeRows(const TGridRect &selection) const {
-        return selection.Left == 0 && selection.Right == columnCount() - 1;
+    bool wholeRows(const std::optional<TGridRect> &selection) const {
+        return selection && selection->Left == 0 && selection->Right == columnCount() - 1;
     }
-    bool wholeColumns(const TGridRect &selection) const {
-        return selection.Top == 0 && selection.Bottom == grid()->RowCount() - 1;
+    bool wholeColumns(const std::optional<TGridRect> &selection) const {
+        return selection && selection->Top == 0 && selection->Bottom == grid()->RowCount() - 1;
     }
     static QList<int> listed(qint64 first, qint64 last) {
         QList<int> numbers;
@@ -317,6 +330,8 @@ private:
 };
 
 TStringGrid *GridCell::grid() const { return table_->grid(); }
+
+std::optional<TGridRect> GridCell::heardSelection() const { return table_->heardSelection(); }
 
 QWindow *GridCell::window() const { return table_->window(); }
 

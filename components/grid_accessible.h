@@ -12,6 +12,11 @@ class QObject;
 // own header, so that a reader asking the table for a column's or a row's
 // header finds it.
 //
+// The grid keeps the current cell alone as its selection when none is made;
+// a reader hears that cell as the focus, and is told of no selection. While a
+// range is selected, the cells are selectable and those in it selected, so a
+// reader reading a row says which of its cells the range leaves out.
+//
 // A table of two billion rows cannot keep an interface for each cell: a cell's
 // interface is made when asked for and kept among the last few asked, by its
 // QAccessible id. Every kept cell is given up when the grid's rows change or

@@ -82,6 +82,8 @@ private slots:
     void cells_read_as_the_grid_draws_them_with_their_headers_data();
     void cells_read_as_the_grid_draws_them_with_their_headers();
     void the_selection_reads_and_is_set_through_the_table();
+    void cells_are_selectable_only_while_a_range_is_selected_data();
+    void cells_are_selectable_only_while_a_range_is_selected();
     void walking_many_cells_keeps_few_alive();
     void moving_the_current_cell_announces_it_and_a_new_run_resets_the_table();
     void a_closed_grid_leaves_no_cell_behind();
@@ -217,6 +219,48 @@ void GridAccessibleTest::the_selection_reads_and_is_set_through_the_table() {
     QCOMPARE(grid_->Selection(), (TGridRect{1, 0, 1, last_row}));
     QVERIFY(!cells_->selectRow(last_row + 1));
     QVERIFY(!cells_->unselectRow(0));
+}
+
+void GridAccessibleTest::cells_are_selectable_only_while_a_range_is_selected_data() {
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("selectable");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("selected_cells");
+    // The current cell alone is the grid's cursor: a reader reading its row
+    // would say "not selected" of the cell beside it.
+    QTest::newRow("nothing selected: the current cell") << QTestEventList() << 1 << 0 << false << false << 0;
+    QTest::newRow("nothing selected: the cell beside it") << QTestEventList() << 1 << 1 << false << false << 0;
+    QTestEventList down_with_shift;
+    down_with_shift.addKeyClick(Qt::Key_Down, Qt::ShiftModifier);
+    QTest::newRow("two years selected: a year") << down_with_shift << 2 << 0 << true << true << 2;
+    QTest::newRow("two years selected: a sum beside them") << down_with_shift << 2 << 1 << true << false << 2;
+    QTestEventList right_with_shift;
+    right_with_shift.addKeyClick(Qt::Key_Right, Qt::ShiftModifier);
+    QTest::newRow("a row selected: its sum") << right_with_shift << 1 << 1 << true << true << 2;
+    QTestEventList let_go = down_with_shift;
+    let_go.addKeyClick(Qt::Key_Down);
+    QTest::newRow("a range let go by a move") << let_go << 3 << 0 << false << false << 0;
+    QTestEventList all;
+    all.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+    QTest::newRow("every cell: a header") << all << 0 << 1 << true << true << INT_MAX;
+}
+
+void GridAccessibleTest::cells_are_selectable_only_while_a_range_is_selected() {
+    QFETCH(QTestEventList, keys);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, selectable);
+    QFETCH(bool, selected);
+    QFETCH(int, selected_cells);
+    keys.simulate(grid_.get());
+    QAccessibleInterface *cell = cells_->cellAt(row, col);
+    QCOMPARE(cell->state().selectable, selectable);
+    QCOMPARE(cell->state().selected, selected);
+    QCOMPARE(cell->tableCellInterface()->isSelected(), selected);
+    QCOMPARE(cells_->selectedCellCount(), selected_cells);
+    QCOMPARE(cells_->selectedCells().contains(cell), selected);
 }
 
 void GridAccessibleTest::walking_many_cells_keeps_few_alive() {

@@ -27,6 +27,7 @@
 #include "components/tlineseries.h"
 #include "components/tpagecontrol.h"
 #include "components/tpanel.h"
+#include "components/tstringgrid.h"
 #include "components/ttabsheet.h"
 
 namespace {
@@ -69,6 +70,7 @@ private slots:
     void the_form_is_a_window_named_by_its_caption_and_active_while_it_is();
     void a_panel_groups_its_fields_and_the_form_is_their_window();
     void nothing_in_the_form_is_a_window();
+    void a_page_lies_in_a_plain_pane_never_a_layered_one();
     void a_field_reads_its_caption_and_its_whole_text_data();
     void a_field_reads_its_caption_and_its_whole_text();
     void a_reader_selects_a_fields_characters_from_start_to_end_data();
@@ -173,6 +175,21 @@ void ScreenReaderTest::nothing_in_the_form_is_a_window() {
     QCOMPARE(reader_view(form_.get())->role(), QAccessible::Window);
 }
 
+void ScreenReaderTest::a_page_lies_in_a_plain_pane_never_a_layered_one() {
+    auto *pages = new TPageControl;
+    auto *page = new TTabSheet;
+    auto *grid = new TStringGrid(page);
+    pages->addTab(page, QStringLiteral("Таблица"));
+    pages->addTab(new TTabSheet, QStringLiteral("График"));
+    form_->layout()->addWidget(pages);
+    // A layered pane a reader names on the way into the page, and counts its
+    // icons: "layered pane, 0 items" before the table.
+    QList<QAccessible::Role> way_up;
+    for (QAccessibleInterface *up = reader_view(grid)->parent(); up->object() != pages; up = up->parent())
+        way_up.append(up->role());
+    QCOMPARE(way_up, (QList<QAccessible::Role>{QAccessible::Client, QAccessible::Pane}));
+}
+
 void ScreenReaderTest::a_field_reads_its_caption_and_its_whole_text_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("start sum") << QStringLiteral("10000");
@@ -265,10 +282,12 @@ void ScreenReaderTest::the_keys_mark_a_point_the_reader_hears_as_the_charts_focu
     } steps[] = {{Qt::Key_Right, QStringLiteral("Год: 2012, Сумма: …")},
                  {Qt::Key_Right, QStringLiteral("Год: 2013, Сумма: …")},
                  {Qt::Key_End, QStringLiteral("Год: 2021, Сумма: …")}};
+    QList<QAccessible::Id> points;
     for (const auto &step : steps) {
         const QList<QAccessibleInterface *> focused = focused_after([&] { QTest::keyClick(chart_, step.key); });
         QCOMPARE(focused.size(), 1);
         QAccessibleInterface *point = focused.first();
+        points.append(QAccessible::uniqueId(point));
         QCOMPARE(point->text(QAccessible::Name), step.heard);
         QCOMPARE(point->role(), QAccessible::ListItem);
         QVERIFY(point->state().focused);
@@ -286,13 +305,23 @@ void ScreenReaderTest::the_keys_mark_a_point_the_reader_hears_as_the_charts_focu
         QCOMPARE(chart->valueInterface()->currentValue(), QVariant(2012.0 + static_cast<double>(chart_->MarkedPoint())));
     }
 
-    // A point no longer marked is gone to a reader holding it; with the mark gone, so is the child.
-    const QAccessible::Id last = QAccessible::uniqueId(chart->focusChild());
+    // The point the mark left is still there to a reader holding it, reading
+    // its own year, no longer focused; the one left before it is gone.
+    QAccessibleInterface *left = QAccessible::accessibleInterface(points[1]);
+    QVERIFY(left && left->isValid());
+    QCOMPARE(left->text(QAccessible::Name), QStringLiteral("Год: 2013, Сумма: …"));
+    QCOMPARE(left->parent(), chart);
+    QVERIFY(!left->state().focused);
+    QVERIFY(!QAccessible::accessibleInterface(points[0]));
     QTest::keyClick(chart_, Qt::Key_Home);
-    QVERIFY(!QAccessible::accessibleInterface(last));
+    QVERIFY(!QAccessible::accessibleInterface(points[1]));
+    QAccessibleInterface *end = QAccessible::accessibleInterface(points[2]);
+    QVERIFY(end && !end->state().focused);
+    // With the mark gone, so are the child and every point, to a reader holding one.
     chart_->Series()->Clear();
     QCOMPARE(chart->childCount(), widgets);
     QVERIFY(no_point_focused());
+    QVERIFY(!end->isValid());
 
     // Without the focus, the pointer's mark is told as a value, not as a move of the focus.
     chart_->Series()->AddXY(2012, 1);
