@@ -58,6 +58,7 @@ public:
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override {
+        if (!reason_.isEmpty()) return -1;
         held_.append(data, static_cast<std::size_t>(size));
         if (held_.size() >= buffer_size) flushHeld();
         return reason_.isEmpty() ? size : -1;
