@@ -189,20 +189,19 @@ TEST(TableCommand, ReadsTheTextsAsTheyShow) {
 
 // A megabyte on the command line is echoed as its first 40 bytes, wherever it is refused.
 TEST(TableCommand, EchoesARefusedArgumentAsItsStartAlone) {
-    const std::string megabyte(1 << 20, 'x'), digits(1 << 20, '1'), start = std::string(40, 'x') + "...'";
+    const std::string megabyte(1 << 20, 'x'), never_reached = "1" + std::string(4000, '0');
     const std::vector<std::vector<std::string_view>> refused = {
         {megabyte}, {"--sum", megabyte}, {"--rate", megabyte}, {"--years", megabyte}, {"--first-year-reaching", megabyte},
-        {"--years", "3", "--first-year-reaching", "1" + digits.substr(0, 4000)}};
+        {"--years", "3", "--first-year-reaching", never_reached}};
     for (const auto &arguments : refused) {
         const Result r = run(arguments);
         EXPECT_NE(r.status, 0);
         EXPECT_LT(r.err.size(), 4096u) << arguments.front();
         EXPECT_EQ(r.err.find(std::string(41, 'x')), std::string::npos) << arguments.front();
     }
-    EXPECT_EQ(run({megabyte}).err.rfind("mirtal-table: unknown argument '" + start + "\n", 0), 0u);
-    EXPECT_EQ(run({"--years", "3", "--first-year-reaching", "1" + digits.substr(0, 4000)}).err.rfind(
-                  "No year reaches " + digits.substr(0, 40) + "...: the last, 2014, ends at 11576,25.\n", 0),
-              0u);
+    EXPECT_EQ(run({megabyte}).err.rfind("mirtal-table: unknown argument '" + std::string(40, 'x') + "...'\n", 0), 0u);
+    EXPECT_EQ(run({"--years", "3", "--first-year-reaching", never_reached}).err,
+              "No year reaches " + never_reached.substr(0, 40) + "...: the last, 2014, ends at 11576,25.\n");
 }
 
 // The header and the one row of the first year reaching the sum, exactly.
