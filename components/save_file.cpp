@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <unistd.h>
 
@@ -20,18 +21,67 @@ namespace {
 constexpr int progress_shown_after_ms = 500;
 constexpr qint64 progress_interval_ms = 100;
 
+// The system's reason for the failure just met, in the user's language where
+// the system has it.
+// Ex: ENOSPC under ru_RU -> "На устройстве не осталось свободного места"
+QString system_reason(int error_number) { return QString::fromLocal8Bit(std::strerror(error_number)); }
+
+// The save file as the writers see it: their bytes go to its descriptor
+// through a buffer of our own, so that a failed write keeps the reason the
+// system gave it. Qt's file reports a write that runs out of room midway as a
+// short one, with no error and no reason, and errno does not outlive its own
+// error handling; the first failure ends the writing.
+class ReasonKeepingFile final : public QIODevice {
+public:
+    explicit ReasonKeepingFile(const QSaveFile &file) : descriptor_(file.handle()) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    // Writes what the buffer holds; false, the reason kept, when the system refused it.
+    bool flushHeld() {
+        for (std::size_t done = 0; reason_.isEmpty() && done < held_.size();) {
+            const ssize_t written = ::write(descriptor_, held_.data() + done, held_.size() - done);
+            if (written > 0)
+                done += static_cast<std::size_t>(written);
+            else if (written == 0)
+                reason_ = QStringLiteral("запись не удалась");
+            else if (errno != EINTR)
+                reason_ = system_reason(errno);
+        }
+        held_.clear();
+        return reason_.isEmpty();
+    }
+
+    // Empty while every write succeeded.
+    const QString &reason() const { return reason_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override {
+        if (!reason_.isEmpty()) return -1;
+        held_.append(data, static_cast<std::size_t>(size));
+        if (held_.size() >= buffer_size) flushHeld();
+        return reason_.isEmpty() ? size : -1;
+    }
+
+private:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
+    const int descriptor_;
+    std::string held_;  // cleared, it keeps its room for the next bytes
+    QString reason_;
+};
+
 // Renames the written file over the target only when every byte reached the
-// disk; the failure's reason otherwise. QSaveFile::commit alone overlooks a
-// failure of the last buffered write (a full disk in a file under its
-// buffer's size) or of the sync, and renames the cut file over the earlier one.
-std::optional<QString> commit_whole(QSaveFile &file) {
+// disk; the failure's reason otherwise, the file cancelled. QSaveFile::commit
+// alone would rename a file whose last bytes or sync failed over the earlier one.
+std::optional<QString> commit_whole(QSaveFile &file, ReasonKeepingFile &writing) {
     const auto cancel = [&file](const QString &reason) {
         file.cancelWriting();
         return reason;
     };
-    // The reason is taken first: cancelling puts its own in place of the device's.
-    if (!file.flush() || file.error() != QFileDevice::NoError) return cancel(file.errorString());
-    if (fdatasync(file.handle()) != 0) return cancel(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!writing.flushHeld()) return cancel(writing.reason());
+    if (fdatasync(file.handle()) != 0) return cancel(system_reason(errno));
     if (!file.commit()) return file.errorString();
     return std::nullopt;
 }
@@ -73,19 +123,20 @@ bool save_file(QWidget *parent, const QString &path, const SaveWords &words,
         return !dialog->wasCanceled();
     };
 
-    switch (write(file, progress)) {
+    ReasonKeepingFile writing(file);
+    switch (write(writing, progress)) {
     case Written::cancelled:
         file.cancelWriting();
         return false;
     case Written::failed: {
-        const QString reason =
-            file.error() == QFileDevice::NoError ? QStringLiteral("запись не удалась") : file.errorString();
+        // A writer may fail of itself too (an image it cannot encode), without a word from the system.
+        const QString reason = writing.flushHeld() ? QStringLiteral("запись не удалась") : writing.reason();
         file.cancelWriting();
         throw fail(reason);
     }
     case Written::whole:
         break;
     }
-    if (const std::optional<QString> reason = commit_whole(file)) throw fail(*reason);
+    if (const std::optional<QString> reason = commit_whole(file, writing)) throw fail(*reason);
     return true;
 }

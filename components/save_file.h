@@ -39,7 +39,8 @@ struct SaveWords {
 // renamed over it only once every byte is on the disk, so a cancelled or
 // failed save leaves a file already there as it was and nothing else. True
 // when saved, false when cancelled; a failure is thrown as MessageError, for
-// the application's error report.
+// the application's error report, with the reason the system gave the write
+// that failed, in the user's language.
 // Ex: failure "Не удалось сохранить таблицу в «%1»: %2" on a full disk ->
 //     "Не удалось сохранить таблицу в «/media/t.csv»: No space left on device"
 bool save_file(QWidget *parent, const QString &path, const SaveWords &words,

@@ -19,6 +19,8 @@ QString report_text(const std::exception &error) {
 void show_report(TApplication *application, const QString &caption, const std::exception &error) {
     QMessageBox report(QMessageBox::Critical, caption, report_text(error), QMessageBox::Ok,
                        QApplication::activeWindow());
+    // A report quotes what was pasted: its tags are shown as typed, never taken for markup.
+    report.setTextFormat(Qt::PlainText);
     if (application) {
         // The timer fires inside exec(), once the box is shown.
         QTimer::singleShot(0, &report, [application, &report] { emit application->errorReportShown(&report); });

@@ -29,7 +29,8 @@ private:
 // The program's application object. It owns the caption of error reports and
 // shows them: a modal box with the error icon, one OK button, Title as its
 // caption and the exception's message (UTF-8, full stop rule of
-// messages::error_report_text; a MessageError's whole message()) as its text.
+// messages::error_report_text; a MessageError's whole message()) as its
+// text, shown as plain text.
 //
 // Every component raises its events to handlers through guard(), from a slot
 // of its own: Qt's widget and chart libraries cannot be unwound through, so an

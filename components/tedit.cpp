@@ -3,6 +3,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <limits>
+
 #include "components/tapplication.h"
 
 namespace {
@@ -21,6 +23,8 @@ QString qstring_of(char32_t c) { return QString::fromUcs4(&c, 1); }
 }  // namespace
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
+    // A paste is taken whole: the toolkit's default of 32,767 characters would cut it without a word.
+    setMaxLength(std::numeric_limits<int>::max());
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &TEdit::raiseChange);
 }

@@ -20,6 +20,8 @@ class QKeyEvent;
 // character has its usual effect: inserted, Backspace deletes, Ctrl+V pastes.
 // A handler's exception is reported and discards the character.
 //
+// The field holds a text of any length, as pasted, with no cut.
+//
 // An input method's commit string is offered character by character (only
 // printable results are kept); dropping text is disabled. The context menu's
 // Paste is deliberately left as the one way around the filter.

@@ -16,6 +16,7 @@
 #include "main_window/report.h"
 #include "messages/error_report.h"
 #include "number_text/read_integer.h"
+#include "number_text/visible_text.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
 #include "ui_Unit1.h"
@@ -25,11 +26,32 @@ namespace {
 bool is_digit(char32_t key) { return key >= U'0' && key <= U'9'; }
 constexpr char32_t backspace = 8;
 
+// A field's text as the readings take it: as it shows, without the invisible
+// format characters a paste may bring.
+std::string text_read(const QString &text) { return number_text::visible_text(text.toStdString()); }
+
+// The start sum as read: a comma, pasted where the locale's separator is
+// another, is that separator, as the decimal key enters it.
+// Ex: "1234,5" under a full-stop locale -> "1234.5"
+std::string start_sum_read(const QString &text, number_text::DecimalSeparator separator) {
+    const std::string read = text_read(text);
+    if (separator.text() == ",") return read;
+    std::string entered;
+    entered.reserve(read.size());
+    for (const char c : read) {
+        if (c == ',')
+            entered += separator.text();
+        else
+            entered += c;
+    }
+    return entered;
+}
+
 // A percent field holds a whole number from 1 to 100; anything else is
 // rewritten at once: unreadable to the field's fallback, too small to 1, too
 // large to 99. The new text is itself a change and passes unaltered.
 void correct_percent(TEdit *field, const char *fallback) {
-    const auto reading = number_text::read_integer(field->Text().toStdString());
+    const auto reading = number_text::read_integer(text_read(field->Text()));
     if (!reading.readable)
         field->setText(QString::fromUtf8(fallback));
     else if (reading.value < 1)
@@ -130,8 +152,8 @@ void TForm1::Button2Click() { close(); }
 
 void TForm1::Button1Click() {
     const ShownRun::Fields fields = fields_of(*ui_);
-    const std::string sum = fields.sum.toStdString(), years = fields.years.toStdString(),
-                      rate = fields.rate.toStdString(), inflation = fields.inflation.toStdString();
+    const std::string sum = start_sum_read(fields.sum, separator_), years = text_read(fields.years),
+                      rate = text_read(fields.rate), inflation = text_read(fields.inflation);
     ChartSink chart(*Series1);
     const auto run = std::make_shared<const projection::Projection>(
         projection::Projection::compute({sum, years, rate, inflation, fields.inflation_on}, separator_,

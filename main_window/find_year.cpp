@@ -7,13 +7,18 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "components/tapplication.h"
 #include "components/tstringgrid.h"
+#include "messages/error_report.h"
+#include "messages/run_messages.h"
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
 #include "number_text/two_decimal_text.h"
+#include "number_text/visible_text.h"
 #include "projection/first_year_reaching.h"
 #include "projection/projection.h"
 #include "projection/table_layout.h"
@@ -24,9 +29,25 @@ QString qstring_of(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// What a person typed, as the readings take it: without the invisible format characters.
+std::string text_read(const QString &typed) { return number_text::visible_text(typed.toStdString()); }
+
+// What an answer repeats of the text typed: at most its start, as the field
+// shows it (control characters as spaces), so that a pasted megabyte or a
+// line break cannot make the answer say something else.
+// Ex: "  2020,5 " -> "2020,5";  a megabyte of "1" -> 40 × "1" + "…"
+QString echoed(const QString &typed) {
+    QString shown = qstring_of(messages::shortened(text_read(typed), "…"));
+    for (QChar &c : shown)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return shown.trimmed();
+}
+
 // One field under its caption, and below it what went wrong. Enter (or OK)
 // hands the text to `act`: the dialog closes when it answers an empty text,
-// else shows its answer and keeps the field for another try.
+// else shows its answer, plain text and every line of it, and keeps the
+// field for another try.
 void ask(QWidget *table, const QString &title, const QString &caption,
          const std::function<QString(const QString &)> &act) {
     auto *dialog = new QDialog(table->window());
@@ -36,10 +57,13 @@ void ask(QWidget *table, const QString &title, const QString &caption,
     auto *label = new QLabel(caption, dialog);
     auto *field = new QLineEdit(dialog);
     field->setObjectName(QStringLiteral("Answer"));
+    // A pasted number is read whole, as the window's fields read it.
+    field->setMaxLength(std::numeric_limits<int>::max());
     label->setBuddy(field);
     field->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     auto *message = new QLabel(dialog);
     message->setObjectName(QStringLiteral("Message"));
+    message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->hide();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -61,6 +85,10 @@ void ask(QWidget *table, const QString &title, const QString &caption,
             }
             message->setText(why_not);
             message->show();
+            // A window's layout does not give a wrapped label the lines it
+            // needs: the dialog grows to them at its width.
+            layout->activate();
+            dialog->resize(dialog->width(), std::max(dialog->height(), dialog->heightForWidth(dialog->width())));
             // Screen readers find it with the field, which keeps the focus.
             field->setAccessibleDescription(why_not);
             field->selectAll();
@@ -109,9 +137,9 @@ QString FindYear::goToYear(const QString &year_text) {
     const qint64 last_row = run_ ? std::min<qint64>(run_->written_rows(), table_->RowCount()) - 1 : 0;
     if (last_row < 1) return QStringLiteral("В таблице нет ни одного года.");
     const QString first = qstring_of(run_->year_text(1)), last = qstring_of(run_->year_text(last_row));
-    const auto year = number_text::read_integer(year_text.toStdString());
+    const auto year = number_text::read_integer(text_read(year_text));
     if (!year.readable)
-        return QStringLiteral("«%1» — не год. Введите год от %2 до %3.").arg(year_text.trimmed(), first, last);
+        return QStringLiteral("«%1» — не год. Введите год от %2 до %3.").arg(echoed(year_text), first, last);
     const qint64 row = qint64{year.value} - projection::base_year + 1;
     if (row < 1 || row > last_row)
         return QStringLiteral("Года %1 в таблице нет: в ней годы от %2 до %3.").arg(year.value).arg(first, last);
@@ -120,14 +148,25 @@ QString FindYear::goToYear(const QString &year_text) {
 }
 
 QString FindYear::findSum(const QString &sum_text) {
-    const auto target = number_text::read_decimal(sum_text.toStdString(), separator_);
-    if (!target.readable()) return QStringLiteral("«%1» — не число.").arg(sum_text.trimmed());
+    using Status = number_text::DecimalReading::Status;
+    const auto target = number_text::read_decimal(text_read(sum_text), separator_);
+    if (target.status == Status::overflow)
+        return QStringLiteral("«%1» — число вне диапазона расчёта: по модулю больше %2.")
+            .arg(echoed(sum_text), qstring_of(number_text::two_decimal_text(number_text::largest_extended, separator_).view()));
+    if (target.status == Status::malformed) return QStringLiteral("«%1» — не число.").arg(echoed(sum_text));
     const auto found = run_ ? projection::first_year_reaching(*run_, target.value) : std::nullopt;
     if (!found || found->year + 1 >= table_->RowCount()) return QStringLiteral("В таблице нет ни одного года.");
     const qint64 row = found->year + 1;
-    if (!found->reached)
+    if (!found->reached) {
+        const QString year = qstring_of(run_->year_text(row)), sum = qstring_of(run_->sum_text(row).view());
+        // Where the run stopped, the years after it were never computed: the answer says so.
+        if (const auto &stop = run_->failure())
+            return QStringLiteral("Ни в одном году до остановки расчёта сумма не достигает %1: в последнем, %2, "
+                                  "на счету %3. Расчёт остановлен: %4")
+                .arg(echoed(sum_text), year, sum, qstring_of(messages::error_report_text(*stop)));
         return QStringLiteral("Ни в одном году сумма не достигает %1: в последнем, %2, на счету %3.")
-            .arg(sum_text.trimmed(), qstring_of(run_->year_text(row)), qstring_of(run_->sum_text(row).view()));
+            .arg(echoed(sum_text), year, sum);
+    }
     goToRow(row, 1);
     return {};
 }

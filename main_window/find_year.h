@@ -17,7 +17,10 @@ class Projection;
 // year's row the current row, in view and selected, as the arrow keys would,
 // so that screen readers hear the cell they land on. What cannot be done
 // (a year outside the table, a text that is no number, a sum never reached)
-// is said in the dialog, which stays open, and the table stays as it was.
+// is said in the dialog, which stays open and grows to every line of it, as
+// plain text, and the table stays as it was. The field's text is read as it
+// shows (number_text/visible_text.h), and an answer repeats at most its first
+// 40 bytes.
 //
 // It lives as the table's child: of() finds it from the table.
 class FindYear : public QObject {

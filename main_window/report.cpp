@@ -62,10 +62,17 @@ public:
     qreal gap() const { return gap_; }
     qreal advance(const QString &text) const { return metrics_.horizontalAdvance(text); }
 
-    // A line of text at `top`, in the text font; gives the next line's top.
+    // A line of text at `top`, in the text font; gives the next line's top. A
+    // text the line cannot hold (a pasted megabyte of digits) ends in "…"
+    // where the line does.
     qreal text(qreal top, const QString &text, qreal left = 0, Qt::Alignment align = Qt::AlignLeft, qreal width = -1) {
+        const qreal room = width < 0 ? width_ - left : width;
+        // No line of the page holds this many characters; more would only cost the laying out.
+        constexpr qsizetype longest_line = 500;
+        const QString held = text.size() > longest_line ? text.left(longest_line) + QStringLiteral("…") : text;
         painter_.setFont(font_);
-        painter_.drawText(QRectF(left, top, width < 0 ? width_ - left : width, line_), align | Qt::AlignVCenter, text);
+        painter_.drawText(QRectF(left, top, room, line_), align | Qt::AlignVCenter,
+                          metrics_.elidedText(held, Qt::ElideRight, room));
         return top + line_;
     }
 

@@ -3,6 +3,17 @@
 #include <cstdint>
 
 namespace messages {
+
+std::string shortened(std::string_view text, std::string_view ellipsis) {
+    constexpr std::size_t shown = 40;
+    if (text.size() <= shown) return std::string(text);
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // keep whole UTF-8 characters
+    std::string short_text(text.substr(0, cut));
+    short_text += ellipsis;
+    return short_text;
+}
+
 namespace {
 
 // GCC 12 at -O3 falsely reports a -Wrestrict overlap inside the standard
@@ -12,14 +23,7 @@ namespace {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
-// A pasted megabyte must not become a megabyte-long message.
-std::string quoted(std::string_view text) {
-    constexpr std::size_t shown = 40;
-    if (text.size() <= shown) return "'" + std::string(text) + "'";
-    std::size_t cut = shown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // keep whole UTF-8 characters
-    return "'" + std::string(text.substr(0, cut)) + "...'";
-}
+std::string quoted(std::string_view text) { return "'" + shortened(text) + "'"; }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

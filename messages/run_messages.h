@@ -12,7 +12,13 @@ inline constexpr std::string_view floating_point_overflow = "Floating point over
 // a run with a negative year count leaves its table so.
 inline constexpr std::string_view fixed_rows_refusal = "Fixed row count must be less than row count";
 
-// The field's text in quotes, cut after 40 bytes (at a whole UTF-8 character) with "...".
+// What a message shows of a text typed, pasted or given on the command line,
+// which may be a megabyte long: at most its first 40 bytes, cut at a whole
+// UTF-8 character, followed by `ellipsis` where it was cut.
+// Ex: shortened("1,5") -> "1,5";  shortened(a megabyte of "ж") -> 20 × "ж" + "..."
+std::string shortened(std::string_view text, std::string_view ellipsis = "...");
+
+// The field's text in quotes, shortened.
 // Ex: not_a_valid_integer("1,5") -> "'1,5' is not a valid integer value"
 std::string not_a_valid_integer(std::string_view text);
 // Ex: too_many_years("2147481637") -> "'2147481637' is too many years: the last year must not pass 2147483647"

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "messages/error_report.h"
+#include "messages/run_messages.h"
 #include "number_text/read_decimal.h"
+#include "number_text/utf8.h"
+#include "number_text/visible_text.h"
 #include "projection/first_year_reaching.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
@@ -28,38 +31,44 @@ constexpr std::string_view usage =
     "The texts are read as the window reads its fields; the defaults are the window's:\n"
     "--sum 10000 --years 1000 --rate 13 --inflation 8, inflation on. A start sum, rate\n"
     "or inflation that does not read as a number is refused (the window would count an\n"
-    "unreadable start sum as 0).\n"
+    "unreadable start sum as 0). Invisible format characters (direction marks, zero-width\n"
+    "spaces and joiners, a byte-order mark) are not part of a number.\n"
     "  --points               print the chart's points instead: year and sum as the\n"
     "                         shortest text that reads back to the same double\n"
-    "  --rows A:B             print only rows A to B of the table\n"
+    "  --rows A:B             print only rows A to B of the table, those it has; when\n"
+    "                         it has none of them, exit status 1 with its last row on\n"
+    "                         standard error\n"
     "  --first-year-reaching SUM\n"
     "                         print the header and the row of the first year whose sum\n"
     "                         reaches SUM (at or above it where the run grows, at or below\n"
     "                         it where it shrinks), compared exactly; when none does,\n"
     "                         nothing, and exit status 1 with the last year on standard error\n"
+    "                         (and the error, when the run stopped before any year did)\n"
     "  --format tab|csv       tab (the default): a tab between the cells, a line feed\n"
     "                         after each row, as the window copies them; csv: RFC 4180,\n"
     "                         as the window saves a .csv file, the fields separated by\n"
     "                         ';' where the decimal separator is ',' and by ',' elsewhere\n"
-    "  --decimal-separator C  read and write numbers with C instead of the locale's separator\n"
+    "  --decimal-separator C  read and write numbers with C instead of the locale's separator;\n"
+    "                         not a digit, E, e, +, -, a space, ';', '\"', a control or\n"
+    "                         an invisible character, which numbers and rows are made of\n"
     "  --help                 print this text\n"
     "  --version              print the program's version\n"
-    "Exit status: 0 done, 1 the run stopped with an error (reported on standard error),\n"
-    "2 bad arguments, 3 the output could not be written (the reason on standard error;\n"
-    "a reader that stops early, as head does, ends the program without a word).\n";
+    "Exit status: 0 done, 1 the run stopped with an error, no year reaches the sum sought\n"
+    "or no row asked is in the table (said on standard error), 2 bad arguments,\n"
+    "3 the output could not be written (the reason on standard error; a reader that\n"
+    "stops early, as head does, ends the program without a word).\n";
+
+struct RowRange {
+    std::int64_t first, last;
+};
 
 struct Options {
     projection::FieldTexts fields{"10000", "1000", "13", "8", true};
     bool points = false;
-    std::int64_t first_row = 0;
-    std::int64_t last_row = INT64_MAX;
+    std::optional<RowRange> rows;              // --rows
     std::optional<std::string_view> reaching;  // --first-year-reaching
     std::optional<number_text::DecimalSeparator> separator;
     table_file::Format format = table_file::Format::tab_separated;
-};
-
-struct RowRange {
-    std::int64_t first, last;
 };
 
 std::optional<RowRange> parse_rows(std::string_view text) {
@@ -73,6 +82,16 @@ std::optional<RowRange> parse_rows(std::string_view text) {
     if (!parse(text.substr(0, colon), range.first) || !parse(text.substr(colon + 1), range.last)) return std::nullopt;
     if (range.first > range.last) return std::nullopt;
     return range;
+}
+
+// What numbers and rows are written with, in either format: a decimal
+// separator among them would make a number read as another (a digit, E or a
+// sign: 1E25 as 1,25), a row break into columns or lines (a tab, a line end,
+// CSV's ';' and '"'), or vanish from the texts read (invisible characters).
+bool part_of_numbers_or_rows(char32_t c) {
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+    return (c >= '0' && c <= '9') || c == 'E' || c == 'e' || c == '+' || c == '-' || c == ' ' || c == ';' ||
+           c == '"' || control || number_text::is_invisible_format_character(c);
 }
 
 // Either the options, or the message that goes before the usage.
@@ -111,10 +130,8 @@ Parsed parse(std::span<const std::string_view> arguments) {
             if (argument == "--inflation") o.fields.inflation = *text;
             if (argument == "--first-year-reaching") o.reaching = *text;
             if (argument == "--rows") {
-                const auto range = parse_rows(*text);
-                if (!range) return {o, "--rows takes A:B, whole numbers with A <= B"};
-                o.first_row = range->first;
-                o.last_row = range->last;
+                o.rows = parse_rows(*text);
+                if (!o.rows) return {o, "--rows takes A:B, whole numbers with A <= B"};
             }
             if (argument == "--format") {
                 if (*text != "tab" && *text != "csv") return {o, "--format takes tab or csv"};
@@ -124,14 +141,18 @@ Parsed parse(std::span<const std::string_view> arguments) {
                 const auto separator = number_text::DecimalSeparator::first_character_of(*text, '\0');
                 if (separator.text() != *text || *text == std::string_view("\0", 1))
                     return {o, "--decimal-separator takes one character"};
+                if (part_of_numbers_or_rows(number_text::first_utf8_character(*text).code_point))
+                    return {o, "--decimal-separator takes a character that is not part of a number or of the "
+                               "table's rows: not a digit, E, e, +, -, a space, ';', '\"', a control or an "
+                               "invisible character"};
                 o.separator = separator;
             }
         } else {
-            return {o, "unknown argument '" + std::string(argument) + "'"};
+            return {o, "unknown argument '" + messages::shortened(argument) + "'"};
         }
     }
-    if (o.points && o.last_row != INT64_MAX) return {o, "--rows goes with the table, not with --points"};
-    if (o.reaching && (o.points || o.last_row != INT64_MAX))
+    if (o.points && o.rows) return {o, "--rows goes with the table, not with --points"};
+    if (o.reaching && (o.points || o.rows))
         return {o, "--first-year-reaching prints one row of the table, without --points or --rows"};
     return parsed;
 }
@@ -163,6 +184,16 @@ private:
     int failure_ = 0;
 };
 
+// Ex: rows 5000:6000 of 1000 years -> "Rows 5000 to 6000 are past the end of the table: its last row is 1001, the year 3011"
+std::string rows_past_the_end(RowRange asked, const projection::Projection &run) {
+    const std::int64_t last_row = run.row_count() - 1;
+    const std::string past = asked.first == asked.last
+                                 ? "Row " + std::to_string(asked.last) + " is"
+                                 : "Rows " + std::to_string(asked.first) + " to " + std::to_string(asked.last) + " are";
+    return past + " past the end of the table: its last row is " + std::to_string(last_row) + ", the year " +
+           run.year_text(last_row);
+}
+
 int report(std::FILE *err, std::string_view message) {
     write_all(err, messages::error_report_text(message) + "\n");
     return 1;
@@ -189,30 +220,41 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     const Options &options = parsed.options;
     const number_text::DecimalSeparator separator = options.separator.value_or(locale_separator);
 
-    const auto refuse = [err](std::string_view name, std::string_view text) {
-        write_all(err, "mirtal-table: " + std::string(name) + " '" + std::string(text) + "' is not a decimal number\n" +
+    // The texts as the window's fields read them: without invisible format characters.
+    const std::string start_sum = number_text::visible_text(options.fields.start_sum),
+                      years = number_text::visible_text(options.fields.years),
+                      rate = number_text::visible_text(options.fields.rate),
+                      inflation = number_text::visible_text(options.fields.inflation),
+                      reaching_text = number_text::visible_text(options.reaching.value_or(""));
+    const projection::FieldTexts fields{start_sum, years, rate, inflation, options.fields.inflation_on};
+
+    using Status = number_text::DecimalReading::Status;
+    const auto refuse = [err](std::string_view name, std::string_view text, Status status) {
+        const char *why = status == Status::overflow ? "' is a number beyond the extended range\n"
+                                                     : "' is not a decimal number\n";
+        write_all(err, "mirtal-table: " + std::string(name) + " '" + messages::shortened(text) + why +
                            std::string(usage));
         return 2;
     };
     // The window counts an unreadable start sum as 0; a script's typo must not
     // become a table. One beyond the extended range is the run's to report.
-    const std::string_view start_sum = options.fields.start_sum;
-    if (number_text::read_decimal(start_sum, separator).status == number_text::DecimalReading::Status::malformed)
-        return refuse("--sum", start_sum);
+    if (const auto reading = number_text::read_decimal(start_sum, separator); reading.status == Status::malformed)
+        return refuse("--sum", start_sum, reading.status);
     // The window's fields only ever hold whole percentages; here they may be anything readable.
-    for (auto [name, text] : {std::pair{"--rate", options.fields.rate}, {"--inflation", options.fields.inflation}})
-        if (!number_text::read_decimal(text, separator).readable()) return refuse(name, text);
+    for (auto [name, text] : {std::pair{"--rate", std::string_view(rate)}, {"--inflation", std::string_view(inflation)}})
+        if (const auto reading = number_text::read_decimal(text, separator); !reading.readable())
+            return refuse(name, text, reading.status);
     // The sum sought is read as the start sum is.
     std::optional<number_text::Extended> reaching;
     if (options.reaching) {
-        const auto reading = number_text::read_decimal(*options.reaching, separator);
-        if (!reading.readable()) return refuse("--first-year-reaching", *options.reaching);
+        const auto reading = number_text::read_decimal(reaching_text, separator);
+        if (!reading.readable()) return refuse("--first-year-reaching", reaching_text, reading.status);
         reaching = reading.value;
     }
 
     // Finding a year asks for rows out of order, which the kept sums answer at once.
     const auto run = projection::Projection::compute(
-        options.fields, separator,
+        fields, separator,
         reaching ? projection::Projection::Access::any_order : projection::Projection::Access::once_in_order);
     if (!run.started()) return report(err, *run.failure());
     if (const auto refusal = run.table_refusal()) return report(err, *refusal);
@@ -224,8 +266,13 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         const projection::YearReached found = *projection::first_year_reaching(run, *reaching);
         if (!found.reached) {
             const std::int64_t last_row = found.year + 1;
-            return report(err, "No year reaches " + std::string(*options.reaching) + ": the last, " +
-                                   run.year_text(last_row) + ", ends at " + run.sum_text(last_row).str());
+            // Where the run stopped, the years after it were never computed: the answer says so.
+            const std::string last = ": the last, " + run.year_text(last_row) + ", ends at " + run.sum_text(last_row).str();
+            const std::string sought = messages::shortened(reaching_text);
+            if (run.failure())
+                return report(err, "No year reaches " + sought + " before the run stopped" + last + ". " +
+                                       messages::error_report_text(*run.failure()));
+            return report(err, "No year reaches " + sought + last);
         }
         const auto write_row = [&writer](std::string_view year, std::string_view sum) {
             const std::array<std::string_view, 2> cells{year, sum};
@@ -249,7 +296,8 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
             return !writer.failed();
         });
     } else {
-        run.for_each_row(options.first_row, options.last_row, [&writer](std::string_view year, std::string_view sum) {
+        const RowRange rows = options.rows.value_or(RowRange{0, INT64_MAX});
+        run.for_each_row(rows.first, rows.last, [&writer](std::string_view year, std::string_view sum) {
             const std::array<std::string_view, 2> cells{year, sum};
             writer.write_row(cells);
             return !writer.failed();
@@ -257,8 +305,11 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
     }
     writer.finish();
     // A run's error is reported after its rows, and only when they were all written.
-    const int status = output.finish(err);
-    return status == 0 && run.failure() ? report(err, *run.failure()) : status;
+    if (const int status = output.finish(err); status != 0) return status;
+    if (run.failure()) return report(err, *run.failure());
+    // Rows past the end are left out, as a range reaching past it asks; none at all is said.
+    if (options.rows && options.rows->first >= run.row_count()) return report(err, rows_past_the_end(*options.rows, run));
+    return 0;
 }
 
 int write_failure(int error_number, std::FILE *err) {

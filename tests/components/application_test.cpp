@@ -29,6 +29,7 @@ private slots:
     void report_text_gets_a_full_stop_when_the_last_byte_sorts_after_one();
     void a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler_data();
     void a_handlers_exception_is_reported_and_skips_the_rest_of_the_handler();
+    void a_reports_markup_shows_as_written();
 };
 
 void ApplicationTest::report_text_gets_a_full_stop_when_the_last_byte_sorts_after_one_data() {
@@ -141,6 +142,15 @@ void ApplicationTest::a_handlers_exception_is_reported_and_skips_the_rest_of_the
     QCOMPARE(steps, (QStringList{"before", "after"}));
     QCOMPARE(reader.reports.size(), 1);
     if (source == EventSource::edit_key_press) QCOMPARE(edit->text(), "1");
+}
+
+// A report quotes pasted text: a tag in it is text, not a bold digit and a broken picture.
+void ApplicationTest::a_reports_markup_shows_as_written() {
+    ReportReader reader;
+    TApplication::guard([] { throw std::runtime_error("'<b>1</b><img src=x>' is not a valid integer value"); });
+    QCOMPARE(reader.reports.size(), 1);
+    QCOMPARE(reader.reports.first().text, "'<b>1</b><img src=x>' is not a valid integer value.");
+    QCOMPARE(reader.reports.first().format, Qt::PlainText);
 }
 
 COMPONENT_TEST_MAIN(ApplicationTest)

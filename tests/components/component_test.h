@@ -25,12 +25,14 @@ public:
         QString text;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
+        Qt::TextFormat format;
     };
 
     ReportReader() {
         auto *application = qobject_cast<TApplication *>(QCoreApplication::instance());
         connection_ = QObject::connect(application, &TApplication::errorReportShown, [this](QMessageBox *report) {
-            reports.append({report->windowTitle(), report->text(), report->icon(), report->standardButtons()});
+            reports.append({report->windowTitle(), report->text(), report->icon(), report->standardButtons(),
+                            report->textFormat()});
             report->accept();
         });
     }

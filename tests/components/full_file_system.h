@@ -6,16 +6,19 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <sys/mount.h>
 #include <unistd.h>
 
 // A real file system with no room left, for saves that must fail cleanly: a
 // small tmpfs mounted over a temporary folder, holding an earlier file and a
-// filler that takes every byte left. Mounting needs root, as CI runs; else
+// filler that takes every byte left but `room` (in whole pages), for a save
+// that fills the disk midway. Mounting needs root, as CI runs; else
 // mounted() is false and the test says it skipped.
 class FullFileSystem {
 public:
-    FullFileSystem(const QString &earlier_name, const QByteArray &earlier_text) {
+    FullFileSystem(const QString &earlier_name, const QByteArray &earlier_text, qint64 room = 0) {
         if (geteuid() != 0 || !folder_.isValid()) return;
         mounted_ = mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
         if (!mounted_) return;
@@ -26,6 +29,7 @@ public:
         const QByteArray page(4096, 'x');
         while (filler.write(page) == page.size()) {
         }
+        filler.resize(std::max<qint64>(filler.size() - room, 0));
     }
     ~FullFileSystem() {
         if (mounted_) umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);

@@ -183,5 +183,40 @@ check "exit status after finding" 0 "$status"
 check "the year 2106's sum, the first at or above a million, is the current cell" \
   "$(printf '96\t1\t1030346,76')" "$(state StringGrid1.current)"
 
+echo "== a paste into the start sum (Shift+Insert), taken whole and read as it shows"
+paste_sum() {  # the text pasted, then the start sum the table must show
+  start
+  printf %s "$1" | xclip -selection clipboard
+  edit1
+  xdotool key Home shift+End shift+Insert
+  sleep 0.5
+  edit2; replace_text 1
+  calculate
+  status=0; quit || status=$?
+  check "exit status after pasting ${#1} characters" 0 "$status"
+  check "the field holds the ${#1} characters pasted" "${#1}" "$(state Edit1 | tr -d '\n' | wc -m)"
+  check "the ${#1}-character paste reads as $2" "$(printf '2011\t%s' "$2")" "$(state StringGrid1.row1)"
+}
+# 250 between the direction marks a web page's copy brings along.
+paste_sum "$(printf '\u200f250\u200e')" "250,00"
+# A megabyte, past the toolkit's default limit of 32,767 characters.
+paste_sum "$(head -c 1048575 /dev/zero | tr '\0' 0)5" "5,00"
+
+echo "== a megabyte pasted into the finder (Ctrl+V): the dialog answers within the screen"
+start
+head -c 1048576 /dev/zero | tr '\0' 1 | xclip -selection clipboard
+click 60 230
+xdotool key ctrl+g
+finder="$(timeout 60 xdotool search --sync --onlyvisible --name '^Перейти к году$' | head -n1)"
+sleep 0.3
+xdotool key ctrl+v Return
+sleep 0.5
+width="$(xdotool getwindowgeometry --shell "$finder" | sed -n 's/^WIDTH=//p')"
+check "the dialog stays within the screen's 1024 pixels" "yes" "$([ "${width:-99999}" -le 1024 ] && echo yes || echo "no: $width")"
+xdotool key Escape
+sleep 0.3
+status=0; quit || status=$?
+check "exit status after the finder's answer" 0 "$status"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -2,7 +2,10 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtGui/private/qguiapplication_p.h>
@@ -51,10 +54,14 @@ private slots:
     void the_year_found_is_announced_as_the_current_cell_and_the_field_is_named_by_its_caption();
     void the_last_of_two_billion_rows_is_found_at_once();
     void a_year_past_a_runs_stop_is_refused();
+    void a_text_pasted_is_read_as_it_shows_and_the_answer_shows_whole_as_plain_text_data();
+    void a_text_pasted_is_read_as_it_shows_and_the_answer_shows_whole_as_plain_text();
 
 private:
     // The key pressed on the table, the text typed into the dialog's field, Enter.
     QDialog *ask(QKeySequence key, const QString &text);
+    // The same with the text pasted (Ctrl+V) instead of typed.
+    QDialog *askPasting(QKeySequence key, const QString &text);
 
     TForm1 *form_ = nullptr;
 };
@@ -90,6 +97,19 @@ QDialog *FindYearTest::ask(QKeySequence key, const QString &text) {
     QTest::keyClicks(answer_field(dialog), text);
     QTest::keyClick(answer_field(dialog), Qt::Key_Return);
     QApplication::processEvents();
+    return open_dialog();
+}
+
+QDialog *FindYearTest::askPasting(QKeySequence key, const QString &text) {
+    form_->activateWindow();
+    grid(*form_)->setFocus();
+    if (!QTest::qWaitFor([this] { return grid(*form_)->hasFocus(); })) return nullptr;
+    QTest::keySequence(grid(*form_), key);
+    QDialog *dialog = open_dialog();
+    if (!dialog) return nullptr;
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(answer_field(dialog), QKeySequence::Paste);
+    QTest::keyClick(answer_field(dialog), Qt::Key_Return);
     return open_dialog();
 }
 
@@ -217,6 +237,79 @@ void FindYearTest::a_year_past_a_runs_stop_is_refused() {
     QDialog *still_open = ask(QKeySequence(Qt::CTRL | Qt::Key_G), "2500");
     QVERIFY(still_open);
     QVERIFY(message(still_open)->text().startsWith("Года 2500 в таблице нет: в ней годы от 2011 до "));
+}
+
+void FindYearTest::a_text_pasted_is_read_as_it_shows_and_the_answer_shows_whole_as_plain_text_data() {
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<qint64>("row");  // 0: refused
+    QTest::addColumn<QString>("told");
+    const RunFields growing{"10000", "1000", "13", "8"};
+    const QKeySequence year(Qt::CTRL | Qt::Key_G), sum(Qt::CTRL | Qt::Key_F);
+    const QString not_a_year = QStringLiteral("«%1» — не год. Введите год от 2011 до 3011.");
+    // Read as the field shows it: without the marks a copy brings along.
+    QTest::newRow("a year between direction marks") << growing << year << "\u200F2020\u200E" << qint64{10} << "";
+    QTest::newRow("a sum after a byte-order mark") << growing << sum << "\uFEFF1000000" << qint64{96} << "";
+    // Answers that clipped to their first line in a dialog of its first size.
+    QTest::newRow("letters") << growing << year << "abc" << qint64{0} << not_a_year.arg("abc");
+    QTest::newRow("a year before the first")
+        << growing << year << "1990" << qint64{0} << "Года 1990 в таблице нет: в ней годы от 2011 до 3011.";
+    QTest::newRow("a sum never reached")
+        << growing << sum << "1e30" << qint64{0}
+        << "Ни в одном году сумма не достигает 1e30: в последнем, 3011, на счету 1,54631892073193E25.";
+    // Tags are text.
+    QTest::newRow("a year in tags") << growing << year << "<b>1</b><img src=x>" << qint64{0}
+                                    << not_a_year.arg("<b>1</b><img src=x>");
+    QTest::newRow("a sum in tags") << growing << sum << "<b>1</b><img src=x>" << qint64{0}
+                                   << "«<b>1</b><img src=x>» — не число.";
+    // A megabyte is echoed as its first 40 bytes; a line break and an override do not reshape the answer.
+    QTest::newRow("a megabyte of digits") << growing << year << QString(1 << 20, QLatin1Char('1')) << qint64{0}
+                                          << not_a_year.arg(QString(40, QLatin1Char('1')) + "…");
+    QTest::newRow("a megabyte of Cyrillic") << growing << sum << QString(1 << 19, QChar(0x436)) << qint64{0}
+                                            << "«" + QString(20, QChar(0x436)) + "…» — не число.";
+    QTest::newRow("a line break") << growing << year << "1990\nГод найден" << qint64{0}
+                                  << not_a_year.arg("1990 Год найден");
+    QTest::newRow("a right-to-left override") << growing << year << "\u202Eabc" << qint64{0} << not_a_year.arg("abc");
+    // A sum beyond what the run computes with, and a run that stopped before reaching the sum sought.
+    QTest::newRow("beyond the extended range")
+        << growing << sum << "-1E4999" << qint64{0}
+        << "«-1E4999» — число вне диапазона расчёта: по модулю больше 1,18973149535723E4932.";
+    QTest::newRow("a sum after the run's stop")
+        << RunFields{"1E300", "1000", "13", "8"} << sum << "1E400" << qint64{0}
+        << "Ни в одном году до остановки расчёта сумма не достигает 1E400: в последнем, 2401, на счету "
+           "1,83580537582372E308. Расчёт остановлен: Floating point overflow.";
+}
+
+void FindYearTest::a_text_pasted_is_read_as_it_shows_and_the_answer_shows_whole_as_plain_text() {
+    QFETCH(RunFields, fields);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, pasted);
+    QFETCH(qint64, row);
+    QFETCH(QString, told);
+    ReportReader reports;  // the stopped run's
+    run(*form_, fields);
+    TStringGrid *table = grid(*form_);
+    table->setRow(7);
+
+    QDialog *still_open = askPasting(key, pasted);
+
+    if (row != 0) {
+        QVERIFY(!still_open);
+        QCOMPARE(table->Row(), row);
+        return;
+    }
+    QVERIFY(still_open);
+    QLabel *said = message(still_open);
+    QCOMPARE(said->text(), told);
+    QCOMPARE(said->textFormat(), Qt::PlainText);
+    QCOMPARE(table->Row(), 7);
+    // Every line of the answer shows, and the buttons stay within the dialog and the screen.
+    QTRY_VERIFY2(said->height() >= said->heightForWidth(said->width()),
+                 qPrintable(QStringLiteral("%1 of %2 pixels").arg(said->height()).arg(said->heightForWidth(said->width()))));
+    const QRect buttons = still_open->findChild<QDialogButtonBox *>()->geometry();
+    QVERIFY(still_open->rect().contains(buttons));
+    QVERIFY(still_open->width() <= still_open->screen()->availableGeometry().width());
 }
 
 COMPONENT_TEST_MAIN(FindYearTest)

@@ -116,6 +116,7 @@ private slots:
     void a_long_tables_rows_chosen_are_the_selection_unless_it_is_one_cell();
     void the_largest_table_prints_its_ends_or_its_selection();
     void a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file();
+    void an_input_longer_than_its_line_ends_in_an_ellipsis();
 
 private:
     // Saves the window's report into the test's folder; its path.
@@ -495,6 +496,17 @@ void ReportTest::a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_fil
     QVERIFY_THROWS_EXCEPTION(MessageError, form_->SaveReport(full.path(QStringLiteral("report.pdf"))));
     QCOMPARE(full.contents(QStringLiteral("report.pdf")), "earlier");
     QCOMPARE(full.files(), (QStringList{"filler", "report.pdf"}));
+}
+
+// A start sum pasted a megabyte long, as the field holds it, is shown as far as its line goes.
+void ReportTest::an_input_longer_than_its_line_ends_in_an_ellipsis() {
+    run(*form_, {QString(1 << 20, QLatin1Char('0')) + "5", "2", "100", "1", false});
+    QCOMPARE(grid(*form_)->CellText(1, 1), "5,00");
+    const QStringList said = said_of_the_run(page_texts(save(QStringLiteral("long.pdf"))).first());
+    QCOMPARE(said.size(), default_inputs.size());
+    QVERIFY2(said.first().startsWith("Начальная сумма: 000000000000000000000000000000") && said.first().endsWith("…"),
+             qPrintable(said.first()));
+    QCOMPARE(said.mid(1), (QStringList{"Сколько лет: 2", "Процент в год: 100 %", "Инфляция: 1 %", "С учетом инфляции: нет"}));
 }
 
 COMPONENT_TEST_MAIN(ReportTest)

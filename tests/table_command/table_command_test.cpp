@@ -128,6 +128,82 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedRuns, testing::Values(
     FailureCase{{"--colour"}, 2, "mirtal-table: unknown argument '--colour'"}));
 // clang-format on
 
+// Never misleading: a separator that would make numbers or rows read as
+// something else, a sum sought past the run's stop, rows past the table's
+// end, a number beyond the extended range: each is said, with its status.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(NeverMisleading, RefusedRuns, testing::Values(
+    FailureCase{{"--decimal-separator", "0"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "9"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "E"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "e"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "+"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "-"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", " "}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "\t"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "\n"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "\r"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "\u0085"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "\u2028"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", ";"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "\""}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--decimal-separator", "\u200F"}, 2, "mirtal-table: --decimal-separator takes a character that is not part of a number"},
+    FailureCase{{"--inflation-off", "--years", "100000", "--first-year-reaching", "1e309"}, 1,
+                "No year reaches 1e309 before the run stopped: the last, 7744, ends at 1,9893742418027E308. Floating point overflow.\n"},
+    FailureCase{{"--rows", "5000:6000"}, 1, "Rows 5000 to 6000 are past the end of the table: its last row is 1001, the year 3011.\n"},
+    FailureCase{{"--years", "0", "--rows", "2:2"}, 1, "Row 2 is past the end of the table: its last row is 1, the year 2011.\n"},
+    // A run that stopped says why its rows end.
+    FailureCase{{"--sum", "1E307", "--years", "5", "--rate", "1000", "--inflation-off", "--rows", "4:5"}, 1, "Floating point overflow.\n"},
+    FailureCase{{"--rate", "1E4999"}, 2, "mirtal-table: --rate '1E4999' is a number beyond the extended range\nusage:"},
+    FailureCase{{"--inflation", "-1E4999"}, 2, "mirtal-table: --inflation '-1E4999' is a number beyond the extended range\nusage:"},
+    FailureCase{{"--first-year-reaching", "1E4999"}, 2, "mirtal-table: --first-year-reaching '1E4999' is a number beyond the extended range\nusage:"}));
+// clang-format on
+
+// Rows that are there are printed, those past the end left out: a range may reach past it.
+TEST(TableCommand, PrintsTheRowsAskedThatTheTableHas) {
+    const Result r = run({"--sum", "100", "--years", "3", "--rate", "10", "--inflation", "5", "--rows", "3:9"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "2013\t110,25\n2014\t115,76\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// The separators numbers and rows are not made of are taken.
+TEST(TableCommand, TakesASeparatorThatIsNoPartOfNumbersOrRows) {
+    for (const char *separator : {".", "'", "/", "\u00B7", "\u066B"}) {
+        const Result r = run({"--sum", std::string("2") + separator + "5", "--years", "0", "--decimal-separator", separator});
+        EXPECT_EQ(r.status, 0) << separator;
+        EXPECT_EQ(r.out, std::string("Год\tСумма\n2011\t2") + separator + "50\n") << separator;
+    }
+}
+
+// Read as the window reads its fields: the invisible format characters a copy brings along are no part of a number.
+TEST(TableCommand, ReadsTheTextsAsTheyShow) {
+    const Result r = run({"--sum", "\u200F100\u200E", "--years", "\uFEFF3", "--rate", "1\u200B0", "--inflation",
+                          "\u20665\u2069"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Год\tСумма\n2011\t100,00\n2012\t105,00\n2013\t110,25\n2014\t115,76\n");
+    EXPECT_EQ(run({"--sum", "100", "--years", "3", "--rate", "10", "--inflation", "5", "--first-year-reaching",
+                   "\u200E110,25"}).out,
+              "Год\tСумма\n2013\t110,25\n");
+}
+
+// A megabyte on the command line is echoed as its first 40 bytes, wherever it is refused.
+TEST(TableCommand, EchoesARefusedArgumentAsItsStartAlone) {
+    const std::string megabyte(1 << 20, 'x'), never_reached = "1" + std::string(4000, '0');
+    const std::vector<std::vector<std::string_view>> refused = {
+        {megabyte}, {"--sum", megabyte}, {"--rate", megabyte}, {"--years", megabyte}, {"--first-year-reaching", megabyte},
+        {"--years", "3", "--first-year-reaching", never_reached}};
+    for (const auto &arguments : refused) {
+        const Result r = run(arguments);
+        EXPECT_NE(r.status, 0);
+        EXPECT_LT(r.err.size(), 4096u) << arguments.front();
+        EXPECT_EQ(r.err.find(std::string(41, 'x')), std::string::npos) << arguments.front();
+    }
+    EXPECT_EQ(run({megabyte}).err.rfind("mirtal-table: unknown argument '" + std::string(40, 'x') + "...'\n", 0), 0u);
+    EXPECT_EQ(run({"--years", "3", "--first-year-reaching", never_reached}).err,
+              "No year reaches " + never_reached.substr(0, 40) + "...: the last, 2014, ends at 11576,25.\n");
+}
+
 // The header and the one row of the first year reaching the sum, exactly.
 TEST(TableCommand, PrintsTheFirstYearReachingASum) {
     const auto reaching = [](std::string_view sum, std::string_view inflation) {
