@@ -71,7 +71,7 @@ void FindYearTest::init() {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     grid(*form_)->setFocus();
-    QTRY_VERIFY(grid(*form_)->hasFocus());
+    WAIT_VERIFY(grid(*form_)->hasFocus());
 }
 
 void FindYearTest::cleanup() {
@@ -136,7 +136,7 @@ void FindYearTest::a_year_typed_becomes_the_current_selected_row_or_is_refused()
     QCOMPARE(table->Row(), row);
     QCOMPARE(table->Selection(), (TGridRect{0, row, 1, row}));
     QVERIFY(table->TopRow() <= row && row < table->TopRow() + table->VisibleRowCount());
-    QTRY_VERIFY(table->hasFocus());
+    WAIT_VERIFY(table->hasFocus());
 }
 
 void FindYearTest::a_sum_typed_goes_to_the_first_year_reaching_it_or_is_refused_data() {
@@ -194,7 +194,7 @@ void FindYearTest::the_year_found_is_announced_as_the_current_cell_and_the_field
     QTest::keyClicks(field, "20000");
     QTest::keyClick(field, Qt::Key_Return);
     // Year 2026, the first at or above 20000: row 16, its sum.
-    QTRY_VERIFY(focused_cells.contains(qMakePair(16, 1)));
+    WAIT_VERIFY(focused_cells.contains(qMakePair(16, 1)));
     QCOMPARE(grid(*form_)->CellText(1, 16), "20789,28");
 }
 
