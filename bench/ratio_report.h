@@ -53,6 +53,17 @@ inline std::string as_pattern(const std::string &name) {
     return std::regex_replace(name, special, "\\$&");
 }
 
+// Why a run measured nothing, or nullptr when it measured. Google Benchmark
+// 1.8 renamed error_occurred and error_message to skipped and skip_message,
+// so the run's own members tell which it has.
+template <typename Run>
+const std::string *failure(const Run &run) {
+    if constexpr (requires { run.skip_message; })
+        return run.skipped ? &run.skip_message : nullptr;
+    else
+        return run.error_occurred ? &run.error_message : nullptr;
+}
+
 // Keeps the runs of one call of RunSpecifiedBenchmarks instead of printing them.
 class Collector : public benchmark::BenchmarkReporter {
 public:
@@ -121,9 +132,9 @@ private:
     const Run &measure(const std::string &name) {
         benchmark::RunSpecifiedBenchmarks(&collector_, "^" + as_pattern(name) + "$");
         std::vector<Run> runs = collector_.take();
-        if (runs.size() != 1 || runs.front().error_occurred) {
-            std::fprintf(stderr, "%s: %s\n", name.c_str(),
-                         runs.empty() ? "no such benchmark" : runs.front().error_message.c_str());
+        const std::string *why = runs.size() == 1 ? failure(runs.front()) : nullptr;
+        if (runs.size() != 1 || why) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), why ? why->c_str() : "no such benchmark");
             std::exit(1);
         }
         std::vector<Run> &kept = runs_[name];

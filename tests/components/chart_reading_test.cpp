@@ -213,12 +213,12 @@ void ChartReadingTest::the_pointer_marks_the_nearest_point_and_shows_its_text() 
     QApplication::processEvents();
     // Year 2511 is point 499; a pointer a little to its right is still nearest to it.
     QTest::mouseMove(chart_->viewport(), pixel_of_x(*chart_, 2511.2));
-    QTRY_COMPARE(chart_->MarkedPoint(), qsizetype{499});
-    QTRY_COMPARE(QToolTip::text(), QStringLiteral("point 499"));
+    WAIT_COMPARE(chart_->MarkedPoint(), qsizetype{499});
+    WAIT_COMPARE(QToolTip::text(), QStringLiteral("point 499"));
 
     // Outside the plot, nothing is marked.
     QTest::mouseMove(chart_->viewport(), QPoint(1, 1));
-    QTRY_COMPARE(chart_->MarkedPoint(), qsizetype{-1});
+    WAIT_COMPARE(chart_->MarkedPoint(), qsizetype{-1});
 }
 
 void ChartReadingTest::a_new_run_is_never_read_by_the_old_runs_marks_before_it_is_drawn() {
@@ -514,7 +514,7 @@ void ChartReadingTest::tool_buttons_show_while_the_pointer_or_the_focus_is_on_th
     // From the keyboard: the focus shows them too, and the pointer passing over keeps them.
     chart_->activateWindow();
     chart_->setFocus();
-    QTRY_VERIFY(chart_->Tools()->isVisible());
+    WAIT_VERIFY(chart_->Tools()->isVisible());
     QApplication::sendEvent(chart_, &enter);
     QApplication::sendEvent(chart_, &leave);
     QVERIFY(chart_->Tools()->isVisible());

@@ -16,6 +16,18 @@
         return QTest::qExec(&test, argc, argv); \
     }
 
+// Wait up to five seconds, turning the event loop, for what the window does
+// after an event, as QTRY_VERIFY and QTRY_COMPARE wait: Qt 6.8 writes those
+// with a 64-bit count narrowed to int, which -Wconversion rejects where they
+// are used. WAIT_VERIFY fails naming the condition, WAIT_COMPARE with both
+// values, as QCOMPARE does.
+#define WAIT_VERIFY(condition) QVERIFY(QTest::qWaitFor([&] { return static_cast<bool>(condition); }))
+#define WAIT_COMPARE(actual, expected)                                              \
+    do {                                                                            \
+        static_cast<void>(QTest::qWaitFor([&] { return (actual) == (expected); })); \
+        QCOMPARE(actual, expected);                                                 \
+    } while (false)
+
 // Answers every error report shown while it lives, as a person pressing OK
 // would, and keeps what the reports said.
 class ReportReader {

@@ -283,8 +283,8 @@ void GridAccessibleTest::walking_many_cells_keeps_few_alive() {
 void GridAccessibleTest::moving_the_current_cell_announces_it_and_a_new_run_resets_the_table() {
     grid_->activateWindow();
     grid_->setFocus();
-    QTRY_VERIFY(grid_->hasFocus());
-    QTRY_COMPARE(focusedCells().size(), 1);
+    WAIT_VERIFY(grid_->hasFocus());
+    WAIT_COMPARE(focusedCells().size(), 1);
     QCOMPARE(focusedCells().last().row, 1);
     QCOMPARE(table_->focusChild(), cells_->cellAt(1, 0));
 

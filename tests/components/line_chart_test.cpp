@@ -110,9 +110,9 @@ void LineChartTest::the_chart_redraws_by_itself_after_its_points_change() {
     chart.Series()->AddXY(1, 1);
     chart.Series()->AddXY(2, 4);
     chart.Series()->AddXY(3, 9);
-    QTRY_COMPARE(chart.DrawnPoints().size(), 3u);
+    WAIT_COMPARE(chart.DrawnPoints().size(), 3u);
     chart.Series()->Clear();
-    QTRY_VERIFY(chart.DrawnPoints().empty());
+    WAIT_VERIFY(chart.DrawnPoints().empty());
 }
 
 void LineChartTest::year_labels_stand_apart_on_a_wide_chart_of_the_longest_run_data() {

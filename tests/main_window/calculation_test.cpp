@@ -279,9 +279,9 @@ void CalculationTest::the_chart_reads_a_years_point_as_the_table_writes_its_row(
     const QPointF at = plot->mapToPosition(QPointF(2510, 0.5), plot->series().constFirst());
     QTest::mouseMove(chart->viewport(), chart->mapFromScene(plot->mapToScene(at)));
     // A pixel holds about two years here: the mark is on one of them, the tooltip its row.
-    QTRY_VERIFY(std::abs(chart->MarkedPoint() - 498) <= 1);
+    WAIT_VERIFY(std::abs(chart->MarkedPoint() - 498) <= 1);
     const qint64 row = chart->MarkedPoint() + 2;
-    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Год: %1\nСумма: %2").arg(table.CellText(0, row), table.CellText(1, row)));
+    WAIT_COMPARE(QToolTip::text(), QStringLiteral("Год: %1\nСумма: %2").arg(table.CellText(0, row), table.CellText(1, row)));
 }
 
 // Every sum below 0, the highest the last year's: the line keeps it as its

@@ -78,7 +78,7 @@ void FindYearTest::init() {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     grid(*form_)->setFocus();
-    QTRY_VERIFY(grid(*form_)->hasFocus());
+    WAIT_VERIFY(grid(*form_)->hasFocus());
 }
 
 void FindYearTest::cleanup() {
@@ -156,7 +156,7 @@ void FindYearTest::a_year_typed_becomes_the_current_selected_row_or_is_refused()
     QCOMPARE(table->Row(), row);
     QCOMPARE(table->Selection(), (TGridRect{0, row, 1, row}));
     QVERIFY(table->TopRow() <= row && row < table->TopRow() + table->VisibleRowCount());
-    QTRY_VERIFY(table->hasFocus());
+    WAIT_VERIFY(table->hasFocus());
 }
 
 void FindYearTest::a_sum_typed_goes_to_the_first_year_reaching_it_or_is_refused_data() {
@@ -214,7 +214,7 @@ void FindYearTest::the_year_found_is_announced_as_the_current_cell_and_the_field
     QTest::keyClicks(field, "20000");
     QTest::keyClick(field, Qt::Key_Return);
     // Year 2026, the first at or above 20000: row 16, its sum.
-    QTRY_VERIFY(focused_cells.contains(qMakePair(16, 1)));
+    WAIT_VERIFY(focused_cells.contains(qMakePair(16, 1)));
     QCOMPARE(grid(*form_)->CellText(1, 16), "20789,28");
 }
 
@@ -305,8 +305,9 @@ void FindYearTest::a_text_pasted_is_read_as_it_shows_and_the_answer_shows_whole_
     QCOMPARE(said->textFormat(), Qt::PlainText);
     QCOMPARE(table->Row(), 7);
     // Every line of the answer shows, and the buttons stay within the dialog and the screen.
-    QTRY_VERIFY2(said->height() >= said->heightForWidth(said->width()),
-                 qPrintable(QStringLiteral("%1 of %2 pixels").arg(said->height()).arg(said->heightForWidth(said->width()))));
+    QTest::qWaitFor([&] { return said->height() >= said->heightForWidth(said->width()); });
+    QVERIFY2(said->height() >= said->heightForWidth(said->width()),
+             qPrintable(QStringLiteral("%1 of %2 pixels").arg(said->height()).arg(said->heightForWidth(said->width()))));
     const QRect buttons = still_open->findChild<QDialogButtonBox *>()->geometry();
     QVERIFY(still_open->rect().contains(buttons));
     QVERIFY(still_open->width() <= still_open->screen()->availableGeometry().width());

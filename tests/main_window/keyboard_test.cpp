@@ -146,7 +146,7 @@ void KeyboardTest::space_presses_the_buttons_and_toggles_the_switch() {
     walk_focus(*form_, Qt::Key_Tab, Qt::NoModifier, 1);
     QCOMPARE(focused_control(*form_), "Button2");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QTRY_VERIFY(!form_->isVisible());
+    WAIT_VERIFY(!form_->isVisible());
     QVERIFY(reader.reports.isEmpty());
 }
 

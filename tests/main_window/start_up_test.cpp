@@ -147,7 +147,7 @@ void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pa
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     form_->resize(size);
-    QTRY_COMPARE(form_->size(), size);
+    WAIT_COMPARE(form_->size(), size);
     const int width = size.width();
     const int height = size.height();
 
@@ -165,7 +165,7 @@ void StartUpTest::on_resizing_the_panels_keep_their_edges_and_heights_and_the_pa
     // A page is laid out when it is shown, so each is brought to the front in turn.
     QCOMPARE(grid(*form_)->geometry(), widget<QWidget>(*form_, "TabSheet2")->rect());
     pages->setCurrentIndex(0);
-    QTRY_COMPARE(widget<QWidget>(*form_, "Chart1")->geometry(), widget<QWidget>(*form_, "TabSheet1")->rect());
+    WAIT_COMPARE(widget<QWidget>(*form_, "Chart1")->geometry(), widget<QWidget>(*form_, "TabSheet1")->rect());
 }
 
 void StartUpTest::the_exit_button_closes_the_window_and_the_program_ends_with_status_0() {

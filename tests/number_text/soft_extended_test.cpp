@@ -75,7 +75,9 @@ class SoftExtendedDigest : public testing::TestWithParam<Digest> {};
 constexpr long digest_pairs = 1'000'000;
 
 TEST_P(SoftExtendedDigest, MatchesTheX87sOnAMillionPairs) {
-    const auto [operation, x87] = GetParam();
+    // Plain variables, not a structured binding: clang 14 cannot capture a binding in the lambda below.
+    const Operation operation = GetParam().operation;
+    const std::uint64_t x87 = GetParam().x87;
     EXPECT_EQ(soft_extended_operands::digest(operation, seed(operation), digest_pairs, soft_extended_operands::software_result), x87);
 #if defined(__x86_64__) || defined(__i386__)
     number_text::in_extended_environment([&] {

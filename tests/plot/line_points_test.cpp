@@ -40,14 +40,15 @@ TEST(LinePoints, WrittenInPlaceIsTheLineAddingGives) {
                 std::ranges::none_of(points, [](const Point &p) { return std::isnan(p.y); });
             for (std::size_t at = 0, stretch = 0; at < points.size(); ++stretch) {
                 const std::span<Point> room = written.room(32);
-                const std::size_t filled =
-                    std::min<std::size_t>(at < 1000 ? 32 : std::array{32, 0, 5, 17}[stretch % 4], points.size() - at);
+                const std::size_t filled = std::min<std::size_t>(
+                    at < 1000 ? 32 : std::array<std::size_t, 4>{32, 0, 5, 17}[stretch % 4], points.size() - at);
                 std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(at), filled, room.begin());
                 if (writer_finds_extremes) {
                     const auto by_y = [](const Point &a, const Point &b) { return a.y < b.y; };
                     const auto part = room.first(filled);
-                    written.add_written(filled, filled ? std::ranges::min_element(part, by_y) - part.begin() : 0,
-                                        filled ? std::ranges::max_element(part, by_y) - part.begin() : 0);
+                    const auto place = [&](auto point) { return static_cast<std::size_t>(point - part.begin()); };
+                    written.add_written(filled, filled ? place(std::ranges::min_element(part, by_y)) : 0,
+                                        filled ? place(std::ranges::max_element(part, by_y)) : 0);
                 } else {
                     written.add_written(filled);
                 }

@@ -108,7 +108,8 @@ TEST(PixelColumns, PickTheVeryPointsAPlainScanPicks) {
 plot::BlockExtremes blocks_in_uneven_parts(std::span<const Point> points) {
     plot::BlockExtremes blocks;
     for (std::size_t at = 0, part = 0; at < points.size(); ++part) {
-        const std::size_t size = std::min<std::size_t>(std::array{1, 7, 64, 100, 3, 129}[part % 6], points.size() - at);
+        const std::size_t size =
+            std::min<std::size_t>(std::array<std::size_t, 6>{1, 7, 64, 100, 3, 129}[part % 6], points.size() - at);
         blocks.add(points.subspan(at, size));
         at += size;
     }
