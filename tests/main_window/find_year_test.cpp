@@ -305,7 +305,7 @@ void FindYearTest::a_text_pasted_is_read_as_it_shows_and_the_answer_shows_whole_
     QCOMPARE(said->textFormat(), Qt::PlainText);
     QCOMPARE(table->Row(), 7);
     // Every line of the answer shows, and the buttons stay within the dialog and the screen.
-    QTest::qWaitFor([&] { return said->height() >= said->heightForWidth(said->width()); });
+    static_cast<void>(QTest::qWaitFor([&] { return said->height() >= said->heightForWidth(said->width()); }));
     QVERIFY2(said->height() >= said->heightForWidth(said->width()),
              qPrintable(QStringLiteral("%1 of %2 pixels").arg(said->height()).arg(said->heightForWidth(said->width()))));
     const QRect buttons = still_open->findChild<QDialogButtonBox *>()->geometry();
