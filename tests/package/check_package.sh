@@ -78,12 +78,19 @@ check "no library is missing" "" "$(ldd /usr/bin/mirtal /usr/bin/mirtal-table | 
 echo "== both programs hardened"
 hardening-check /usr/bin/mirtal /usr/bin/mirtal-table | tee "$work/hardening" || true
 # Stack clash probes are only made for a frame larger than a page, so none
-# found is "unknown". Control-flow protection is marked only when every
-# object linked has it, and Debian 12's C library start files do not: no
-# program linked here can have it, however it was compiled.
+# found is "unknown". Control-flow protection (x86's IBT and SHSTK) and
+# branch protection (AArch64's BTI and PAC, which Debian 13's hardening-check
+# looks for on every processor) are marked only when every object linked has
+# them: where the C library's start files lack one, as Debian 12's and 13's
+# on x86-64 lack both, no program linked here can have it, however it was
+# compiled.
 exempt='unknown, no -fstack-clash-protection instructions found'
-if ! readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+start_files="$(readelf -n "$(gcc -print-file-name=Scrt1.o)")"
+if ! grep -q 'x86 feature: IBT, SHSTK' <<<"$start_files"; then
   exempt+='|Control flow integrity: no, not found'
+fi
+if ! grep -q 'AArch64 feature: BTI, PAC' <<<"$start_files"; then
+  exempt+='|Branch Protection: no, not found'
 fi
 check "hardening-check finds nothing missing" "" \
   "$(grep -E ': (no|unknown)' "$work/hardening" | grep -Ev "$exempt" || true)"
