@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "components/tapplication.h"
 
@@ -56,4 +60,32 @@ public:
 
 private:
     QMetaObject::Connection connection_;
+};
+
+// Acts on the modal dialog of type Dialog that the code under test opens, once
+// it is shown, from inside its own event loop, as a person acts on a dialog
+// once it is there: it looks every few milliseconds, however long the dialog
+// takes to open. Whatever act leaves open is closed, so that exec() returns
+// even when an act fails. shown() says whether the dialog came.
+template <typename Dialog>
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(Dialog &)> act) : act_(std::move(act)) {
+        QObject::connect(&look_, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            look_.stop();
+            shown_ = true;
+            act_(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        look_.start(10);
+    }
+
+    bool shown() const { return shown_; }
+
+private:
+    std::function<void(Dialog &)> act_;
+    QTimer look_;
+    bool shown_ = false;
 };

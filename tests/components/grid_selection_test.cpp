@@ -94,7 +94,9 @@ void GridSelectionTest::init() {
     grid_ = owned_.get();
     fill(*grid_, 50);
     grid_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(grid_));
+    // The table's keys (Ctrl+A, Ctrl+C, Ctrl+S) work in the active window only.
+    grid_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(grid_));
 }
 
 void GridSelectionTest::keys_with_shift_extend_the_selection_and_without_it_shrink_it_data() {
@@ -267,16 +269,15 @@ void GridSelectionTest::the_save_dialog_adds_the_chosen_formats_suffix_to_a_name
     fill(*grid_, 3);
     QTemporaryDir folder;
     // The dialog as a person fills it: the format chosen, the name pasted, Enter.
-    QTimer::singleShot(0, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        dialog->selectNameFilter(format);
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const WhenShown<QFileDialog> dialog([&](QFileDialog &shown) {
+        shown.selectNameFilter(format);
+        auto *name = shown.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setText(folder.filePath(typed));
         QTest::keyClick(name, Qt::Key_Return);
     });
     QTest::keyClick(grid_, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(dialog.shown(), "Ctrl+S opened no save dialog");
 
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{kept});
     QCOMPARE(saved(folder.filePath(kept)).section(QLatin1Char('\n'), 0, 0), first_line);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real calculator in a real X server (Xvfb) with real key presses
 # and clicks sent from outside the process (xdotool), then checks what the
-# program says its window held (MIRTAL_STATE_FILE).
+# program says its window held (MIRTAL_STATE_FILE). The program reads its
+# input in the order sent, so nothing waits for it to keep up; the script
+# waits only for what must be there before the next input goes to the right
+# place: a window shown, given the keyboard, closed, the clipboard filled.
 # Usage: drive_window.sh path/to/mirtal path/to/mirtal-table
 set -euo pipefail
 program="$1"
@@ -24,37 +27,88 @@ start_x_display "$work"
 # The window needs no session bus; without one, nothing of D-Bus stays behind at exit.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 state() { grep -m1 "^$1=" "$work/state" | cut -d= -f2- || true; }
+# How long a wait may take before it is a failure, however slow the machine.
+patience=120
+
+# Waits until condition (a command) holds; a failure after $patience seconds.
+wait_until() {
+  local what="$1" deadline=$((SECONDS + patience))
+  shift
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "FAILED: $what, not after $patience s"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+# The program's visible window of that title, once it shows.
+appears() {
+  local shown
+  shown="$(timeout "$patience" xdotool search --sync --onlyvisible --name "$1" | head -n1 || true)"
+  [ -n "$shown" ] || { echo "FAILED: no window «$1» after $patience s" >&2; return 1; }
+  echo "$shown"
+}
+# Gives a window the keyboard, as a window manager does, and waits until the
+# X server has: keys sent after it reach that window, behind its focus.
+focus() { xdotool windowfocus --sync "$1"; }
+# Gives the keyboard to the dialog or box of that title once it shows.
+focus_on() {
+  local shown
+  shown="$(appears "$1")" || return 1
+  focus "$shown"
+}
+only_the_main_window() { [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null)" = "$window" ]; }
+# Once every menu, dialog and box has closed, the main window gets the
+# keyboard back, as a window manager gives it; a click meant for it no longer
+# lands on one of them.
+back_to_the_main_window() {
+  wait_until "only the main window is open" only_the_main_window
+  focus "$window"
+}
+clipboard() { timeout "$patience" xclip -o -selection clipboard 2>/dev/null; }
+clipboard_holds() { [ "$(clipboard)" = "$1" ]; }
+clipboard_changed_from() { local now; now="$(clipboard)" && [ "$now" != "$1" ]; }
 
 start() {
   rm -f "$work/state"
   MIRTAL_STATE_FILE="$work/state" "$program" &
   app=$!
-  window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1)"
-  sleep 0.5
+  window="$(appears '^Сумма для Банка$')"
+  focus "$window"
 }
 # Places within the window, from its description.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 edit1() { click 76 123; }
 edit2() { click 204 123; }
 edit3() { click 292 122; }
 edit4() { click 384 123; }
 calculate() { click 472 117; }
 switch() { click 368 145; }
-quit() {  # presses «Выход» and returns the program's exit status
-  click 565 432
+# The program's exit status once it ends; 124, and the program ended, when it
+# still runs after $patience seconds.
+ended() {
   local status=0
-  timeout 60 tail --pid="$app" -f /dev/null || status=124
-  wait "$app" || status=$?
+  if timeout "$patience" tail --pid="$app" -f /dev/null; then
+    wait "$app" || status=$?
+  else
+    kill "$app"
+    wait "$app" || true
+    status=124
+  fi
   app=""
   return "$status"
 }
-replace_text() { xdotool key Home shift+End; xdotool type --delay 50 "$1"; sleep 0.2; }
+quit() { click 565 432; ended; }  # presses «Выход»
+replace_text() { xdotool key Home shift+End; xdotool type --delay 50 "$1"; }
 
 echo "== typing into the years field, pasting with Ctrl+V, recalculating"
 start
 edit2
 replace_text "1a2b-,"
 printf 999 | xclip -selection clipboard
+# xclip takes the clipboard from its background half, after it returns.
+wait_until "the clipboard holds 999" clipboard_holds 999
 xdotool key End ctrl+v Escape Return
 calculate
 status=0; quit || status=$?
@@ -72,15 +126,14 @@ edit3; replace_text 100
 edit4; replace_text 1
 switch
 calculate
-report="$(timeout 60 xdotool search --sync --onlyvisible --name '^Мирталь$' | head -n1)"
-sleep 0.3
-xdotool key --window "$report" Return 2>/dev/null || xdotool key Return
-sleep 0.5
-check "the report's caption" "Мирталь" "$(state report.caption)"
-check "the report's text" "Floating point overflow." "$(state report.text)"
+focus_on '^Мирталь$'
+xdotool key Return
+back_to_the_main_window
 edit1; replace_text "5,5"
 status=0; quit || status=$?
 check "exit status after the report" 0 "$status"
+check "the report's caption" "Мирталь" "$(state report.caption)"
+check "the report's text" "Floating point overflow." "$(state report.text)"
 check "the fields keep their texts" "2000 100 1 5,5 0" \
   "$(state Edit2) $(state Edit3) $(state Edit4) $(state Edit1) $(state CheckBox1)"
 check "the table was sized for 2000 years" "2002" "$(state StringGrid1.RowCount)"
@@ -100,8 +153,6 @@ done
 
 echo "== the whole window by keyboard alone: Tab, digits, Space"
 start
-xdotool windowfocus --sync "$window"
-sleep 0.3
 # Focus starts on the description above the fields; each Tab enters the next
 # field with its text selected, so the digits replace it.
 xdotool key Tab; xdotool type --delay 50 100
@@ -109,13 +160,9 @@ xdotool key Tab; xdotool type --delay 50 3
 xdotool key Tab; xdotool type --delay 50 10
 xdotool key Tab; xdotool type --delay 50 5
 xdotool key Tab space
-sleep 0.5
 # Past «Расчет» the switch, then «Выход».
 xdotool key Tab Tab space
-status=0
-timeout 60 tail --pid="$app" -f /dev/null || status=124
-wait "$app" || status=$?
-app=""
+status=0; ended || status=$?
 check "exit status by keyboard" 0 "$status"
 check "each field holds what was typed over it" "100 3 10 5 1" \
   "$(state Edit1) $(state Edit2) $(state Edit3) $(state Edit4) $(state CheckBox1)"
@@ -127,10 +174,11 @@ check "3 points" "3" "$(state Series1.Count)"
 
 echo "== selecting and copying the whole table"
 start
+before="$(clipboard || true)"
 click 60 230
 xdotool key ctrl+a ctrl+c
-sleep 0.5
-xclip -o -selection clipboard >"$work/copied" 2>/dev/null || true
+wait_until "the table is copied" clipboard_changed_from "$before"
+clipboard >"$work/copied" || true
 "$table_program" >"$work/printed"
 check "the clipboard holds what mirtal-table prints" "$(sha256sum <"$work/printed")" "$(sha256sum <"$work/copied")"
 check "the whole table was copied: header, base year, 1000 years" "1002" "$(wc -l <"$work/copied")"
@@ -141,9 +189,10 @@ echo "== the chart page, its value axis switched to logarithmic from its context
 start
 click 33 172
 xdotool mousemove --window "$window" 300 300 click 3
-sleep 0.5
 xdotool key Down Return
-sleep 0.3
+# Off the chart, whose tooltip is a window of its own too.
+xdotool mousemove --window "$window" 565 432
+back_to_the_main_window
 status=0; quit || status=$?
 check "exit status" 0 "$status"
 check "the default run's points" "1000" "$(state Series1.Count)"
@@ -152,16 +201,15 @@ check "the value axis is logarithmic" "1" "$(state Chart1.LogarithmicShown)"
 echo "== a report saved as PDF from the table's context menu"
 start
 xdotool mousemove --window "$window" 60 230 click 3
-sleep 0.5
 # Копировать, Выделить всё, Сохранить таблицу…, then past the separator «Сохранить отчёт…».
 xdotool key Down Down Down Down Return
-dialog="$(timeout 60 xdotool search --sync --onlyvisible --name '^Сохранить отчёт$' | head -n1)"
-sleep 0.5
-xdotool key --window "$dialog" ctrl+a 2>/dev/null || xdotool key ctrl+a
+focus_on '^Сохранить отчёт$'
+xdotool key ctrl+a
 xdotool type --delay 20 "$work/report.pdf"
 xdotool key Return
-for _ in $(seq 100); do [ -s "$work/report.pdf" ] && break; sleep 0.2; done
-sleep 0.5
+# The report is renamed into place only once whole.
+wait_until "the report is saved" test -s "$work/report.pdf"
+back_to_the_main_window
 status=0; quit || status=$?
 check "exit status after saving the report" 0 "$status"
 check "no error report" "" "$(state report.text)"
@@ -173,11 +221,10 @@ echo "== the first year a sum is reached: Ctrl+F on the table, the sum typed, En
 start
 click 60 230
 xdotool key ctrl+f
-timeout 60 xdotool search --sync --onlyvisible --name '^Найти сумму$' >/dev/null
-sleep 0.3
+focus_on '^Найти сумму$'
 xdotool type --delay 50 "1000000"
 xdotool key Return
-sleep 0.5
+back_to_the_main_window
 status=0; quit || status=$?
 check "exit status after finding" 0 "$status"
 check "the year 2106's sum, the first at or above a million, is the current cell" \

@@ -31,11 +31,15 @@ source "$(dirname "$0")/../support/accessibility_bus.sh"
 start_x_display "$work"
 
 start_accessibility_bus
+# How long a wait may take before it is a failure, however slow the machine.
+patience=120
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 app=$!
-window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1)"
-sleep 0.5
+window="$(timeout "$patience" xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1 || true)"
+[ -n "$window" ] || { echo "FAILED: no window after $patience s"; exit 1; }
+# The keyboard, as a window manager gives it to a new window.
+xdotool windowfocus --sync "$window"
 
 read_status=0
 /usr/bin/python3 "$(dirname "$0")/read_window_aloud.py" "$app" "$window" "$table_program" || read_status=$?
@@ -44,9 +48,12 @@ check "everything heard as printed" 0 "$read_status"
 echo "== closing the window with the reader attached"
 xdotool mousemove --window "$window" 565 432 click 1
 status=0
-timeout 60 tail --pid="$app" -f /dev/null || status=124
-wait "$app" || status=$?
-app=""
+if timeout "$patience" tail --pid="$app" -f /dev/null; then
+  wait "$app" || status=$?
+  app=""
+else
+  status=124  # the cleanup ends it
+fi
 check "exit status" 0 "$status"
 
 echo "$passes passed, $failures failed"

@@ -5,7 +5,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -227,14 +226,14 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
     // opens with the report's pages, here the inputs and the chart's page and the table's.
     run(*form_, {"100", "3", "10", "5", true});
     int previewed_pages = -1;
-    QTimer::singleShot(0, [&previewed_pages] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!preview) return;
-        previewed_pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
-        preview->reject();
+    const WhenShown<QPrintPreviewDialog> preview([&previewed_pages](QPrintPreviewDialog &dialog) {
+        previewed_pages = dialog.findChild<QPrintPreviewWidget *>()->pageCount();
     });
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     edit(*form_, "Edit1")->setFocus();
     QTest::keyClick(edit(*form_, "Edit1"), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
     QCOMPARE(previewed_pages, 2);
 }
 
@@ -396,10 +395,8 @@ void ReportTest::printing_draws_the_pages_and_copies_the_print_dialog_asks_for()
     const QString path = folder_.filePath(QStringLiteral("printed.pdf"));
     QFile::remove(path);
     bool printing = false;
-    QTimer::singleShot(0, [&] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!preview) return;
-        QPrinter *printer = preview->printer();
+    const WhenShown<QPrintPreviewDialog> preview([&](QPrintPreviewDialog &dialog) {
+        QPrinter *printer = dialog.printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
         QPageRanges ranges;
@@ -409,10 +406,14 @@ void ReportTest::printing_draws_the_pages_and_copies_the_print_dialog_asks_for()
         printer->setCollateCopies(collated);
         printing = !printer->supportsMultipleCopies();
         // As the preview prints once its print dialog is accepted.
-        preview->findChild<QPrintPreviewWidget *>()->print();
-        preview->reject();
+        dialog.findChild<QPrintPreviewWidget *>()->print();
     });
+    // The save's progress dialog, shown on a slow machine, leaves no window
+    // active as it closes; a person clicks the window before pressing Ctrl+P.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QTest::keyClick(grid(*form_), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
     QVERIFY(printing);
 
     if (printed.isEmpty()) {
