@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,11 +93,17 @@ BENCHMARK(copy_rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(format_rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    // glibc takes a large block from fresh pages, faults and all, or from its
-    // heap, by a threshold that moves with the blocks freed before: by that
-    // history alone a pair of copy_rows and format_rows read 1.3 or 1.5. Set,
-    // the threshold stays, and every repetition finds the heap alike.
+    // A copy of a million rows builds a 12 MB text and its 24 MB UTF-16 form.
+    // Taken from fresh pages, those are 10,000 page faults, each a trip into the
+    // kernel that zeroes a page: 1.6 µs here, several times that on other
+    // machines, together more than a third of formatting the rows. Whether a
+    // repetition took fresh pages hung on the blocks freed before it: glibc's mmap
+    // threshold moves with them, and it hands the freed top of its heap back to
+    // the kernel. Both fixed, every block comes from the heap and the heap keeps
+    // what is freed, so no repetition faults and the ratio measures the copy's own
+    // work, not the machine's price of a page.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
     folder = std::make_unique<QTemporaryDir>();

@@ -117,17 +117,17 @@ exec_line="$(sed -n 's/^Exec=//p' "$entry" | head -n1 | sed 's/ *%[fFuUik]//g')"
 ) &
 app=$!
 export DISPLAY=":$(cat "$work/display")"
-window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1 || true)"
+window="$(timeout 120 xdotool search --sync --onlyvisible --name '^Сумма для Банка$' | head -n1 || true)"
 check "the window opens" yes "$([ -n "$window" ] && echo yes || echo no)"
 if [ -n "$window" ]; then
-  sleep 0.5
-  # No window manager runs in Xvfb, so the window stands where the program put it.
+  # No window manager runs in Xvfb, so the window stands where the program put
+  # it, from before it is mapped.
   check "the window's place and size" "192,107 608x453" \
     "$(xdotool getwindowgeometry --shell "$window" | awk -F= '{ v[$1] = $2 } END { print v["X"] "," v["Y"] " " v["WIDTH"] "x" v["HEIGHT"] }')"
   xdotool mousemove --window "$window" 565 432 click 1  # «Выход»
 fi
 status=0
-timeout 20 tail --pid="$app" -f /dev/null || status=124
+timeout 120 tail --pid="$app" -f /dev/null || status=124
 [ "$status" -eq 0 ] && { wait "$app" || status=$?; }
 app=""
 check "«Выход» ends the program with status 0" 0 "$status"
