@@ -34,18 +34,19 @@ public:
         for (std::size_t at = home(key);; at = (at + 1) % index_size) {
             const int place = index_[at];
             if (place == empty) return 0;
-            if (place != let_go && ring_[place].key == key) return ring_[place].id;
+            if (place != let_go && ring_[static_cast<std::size_t>(place)].key == key)
+                return ring_[static_cast<std::size_t>(place)].id;
         }
     }
     // Keeps a cell just made, not kept before; gives back the id of the
     // oldest cell when it is let go of to make room, otherwise 0.
     QAccessible::Id keep(int row, int col, QAccessible::Id id) {
-        const auto place = static_cast<int>(made_ % kept_cells);
+        const std::size_t place = made_ % kept_cells;
         QAccessible::Id dropped = 0;
         if (made_ >= kept_cells) {
             dropped = ring_[place].id;
             std::size_t at = home(ring_[place].key);
-            while (index_[at] != place) at = (at + 1) % index_size;
+            while (index_[at] != static_cast<int>(place)) at = (at + 1) % index_size;
             index_[at] = let_go;
             ++let_go_count_;
         }
@@ -54,7 +55,7 @@ public:
         if (let_go_count_ > kept_cells)
             sweep();
         else
-            index(place);
+            index(static_cast<int>(place));
         return dropped;
     }
     template <typename Function>
@@ -81,7 +82,7 @@ private:
         return static_cast<std::size_t>(static_cast<quint64>(key) * 0x9E3779B97F4A7C15u >> (64 - index_bits));
     }
     void index(int place) {
-        std::size_t at = home(ring_[place].key);
+        std::size_t at = home(ring_[static_cast<std::size_t>(place)].key);
         while (index_[at] != empty && index_[at] != let_go) at = (at + 1) % index_size;
         index_[at] = place;
     }

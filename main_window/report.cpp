@@ -71,7 +71,7 @@ public:
         constexpr qsizetype longest_line = 500;
         const QString held = text.size() > longest_line ? text.left(longest_line) + QStringLiteral("…") : text;
         painter_.setFont(font_);
-        painter_.drawText(QRectF(left, top, room, line_), align | Qt::AlignVCenter,
+        painter_.drawText(QRectF(left, top, room, line_), static_cast<int>(align | Qt::AlignVCenter),
                           metrics_.elidedText(held, Qt::ElideRight, room));
         return top + line_;
     }
@@ -177,7 +177,7 @@ std::vector<qint64> Paper::order(qint64 page_count) const {
     const int each = std::max(copies, 1);
     std::vector<qint64> order;
     for (int set = 0; set < (collated ? each : 1); ++set)
-        for (const qint64 page : pages) order.insert(order.end(), collated ? 1 : each, page);
+        for (const qint64 page : pages) order.insert(order.end(), static_cast<std::size_t>(collated ? 1 : each), page);
     return order;
 }
 

@@ -25,7 +25,9 @@ source "$(dirname "$0")/../support/check.sh"
 source "$(dirname "$0")/../support/x_display.sh"
 start_x_display "$work"
 # The window needs no session bus; without one, nothing of D-Bus stays behind at exit.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
+# Nor the desktop portal, whose query at start-up Qt 6.8 never frees (a leak
+# the sanitizers would stop the program for).
+export DBUS_SESSION_BUS_ADDRESS=disabled: QT_NO_XDG_DESKTOP_PORTAL=1
 state() { grep -m1 "^$1=" "$work/state" | cut -d= -f2- || true; }
 # How long a wait may take before it is a failure, however slow the machine.
 patience=120
