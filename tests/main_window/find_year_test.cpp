@@ -58,6 +58,8 @@ private slots:
     void a_text_pasted_is_read_as_it_shows_and_the_answer_shows_whole_as_plain_text();
 
 private:
+    // The key pressed on the table: the dialog it opens, or nullptr.
+    QDialog *open_finder(QKeySequence key);
     // The key pressed on the table, the text typed into the dialog's field, Enter.
     QDialog *ask(QKeySequence key, const QString &text);
     // The same with the text pasted (Ctrl+V) instead of typed.
@@ -86,13 +88,17 @@ void FindYearTest::cleanup() {
     if (QDialog *dialog = open_dialog()) dialog->reject();
 }
 
-QDialog *FindYearTest::ask(QKeySequence key, const QString &text) {
+QDialog *FindYearTest::open_finder(QKeySequence key) {
     // The keys are the table's: they work while it has the focus.
     form_->activateWindow();
     grid(*form_)->setFocus();
     if (!QTest::qWaitFor([this] { return grid(*form_)->hasFocus(); })) return nullptr;
     QTest::keySequence(grid(*form_), key);
-    QDialog *dialog = open_dialog();
+    return open_dialog();
+}
+
+QDialog *FindYearTest::ask(QKeySequence key, const QString &text) {
+    QDialog *dialog = open_finder(key);
     if (!dialog) return nullptr;
     QTest::keyClicks(answer_field(dialog), text);
     QTest::keyClick(answer_field(dialog), Qt::Key_Return);
@@ -101,11 +107,7 @@ QDialog *FindYearTest::ask(QKeySequence key, const QString &text) {
 }
 
 QDialog *FindYearTest::askPasting(QKeySequence key, const QString &text) {
-    form_->activateWindow();
-    grid(*form_)->setFocus();
-    if (!QTest::qWaitFor([this] { return grid(*form_)->hasFocus(); })) return nullptr;
-    QTest::keySequence(grid(*form_), key);
-    QDialog *dialog = open_dialog();
+    QDialog *dialog = open_finder(key);
     if (!dialog) return nullptr;
     QApplication::clipboard()->setText(text);
     QTest::keySequence(answer_field(dialog), QKeySequence::Paste);
