@@ -52,8 +52,11 @@ installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk
 source "$(dirname "$0")/../support/check.sh"
 
 echo "== lintian, $(lintian --version)"
-# Every tag fails, the informational and pedantic ones too.
-lintian --display-info --pedantic --tag-display-limit 0 "${deb%.deb}.changes" 2>/dev/null >"$work/lintian" || true
+# Every tag fails, the informational and pedantic ones too, but one: the
+# package follows the policy of the newest release it is built on (Debian 13's
+# 4.7.2), which Debian 12's lintian knows only as newer than its own.
+lintian --display-info --pedantic --tag-display-limit 0 --suppress-tags newer-standards-version \
+  "${deb%.deb}.changes" 2>/dev/null >"$work/lintian" || true
 cat "$work/lintian"
 check "lintian has nothing to say" "" "$(grep -E '^[EWIP]: ' "$work/lintian" || true)"
 
