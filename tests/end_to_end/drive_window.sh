@@ -71,6 +71,9 @@ back_to_the_main_window() {
 clipboard() { timeout "$patience" xclip -o -selection clipboard 2>/dev/null; }
 clipboard_holds() { [ "$(clipboard)" = "$1" ]; }
 clipboard_changed_from() { local now; now="$(clipboard)" && [ "$now" != "$1" ]; }
+# A window's width and height as the X server has them.
+size() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(WIDTH\|HEIGHT\)=//p' | paste -sd x; }
+size_changed_from() { [ "$(size "$1")" != "$2" ]; }
 
 start() {
   rm -f "$work/state"
@@ -236,9 +239,10 @@ echo "== a paste into the start sum (Shift+Insert), taken whole and read as it s
 paste_sum() {  # the text pasted, then the start sum the table must show
   start
   printf %s "$1" | xclip -selection clipboard
+  wait_until "the clipboard holds the ${#1} characters" clipboard_holds "$1"
   edit1
+  # The program reads the clipboard before it takes the next key or click.
   xdotool key Home shift+End shift+Insert
-  sleep 0.5
   edit2; replace_text 1
   calculate
   status=0; quit || status=$?
@@ -253,17 +257,21 @@ paste_sum "$(head -c 1048575 /dev/zero | tr '\0' 0)5" "5,00"
 
 echo "== a megabyte pasted into the finder (Ctrl+V): the dialog answers within the screen"
 start
-head -c 1048576 /dev/zero | tr '\0' 1 | xclip -selection clipboard
+megabyte="$(head -c 1048576 /dev/zero | tr '\0' 1)"
+printf %s "$megabyte" | xclip -selection clipboard
+wait_until "the clipboard holds the megabyte" clipboard_holds "$megabyte"
 click 60 230
 xdotool key ctrl+g
-finder="$(timeout 60 xdotool search --sync --onlyvisible --name '^Перейти к году$' | head -n1)"
-sleep 0.3
+finder="$(appears '^Перейти к году$')"
+focus "$finder"
+asked="$(size "$finder")"
 xdotool key ctrl+v Return
-sleep 0.5
-width="$(xdotool getwindowgeometry --shell "$finder" | sed -n 's/^WIDTH=//p')"
+# The dialog grows to its answer.
+wait_until "the finder's answer shows" size_changed_from "$finder" "$asked"
+width="$(size "$finder" | cut -dx -f1)"
 check "the dialog stays within the screen's 1024 pixels" "yes" "$([ "${width:-99999}" -le 1024 ] && echo yes || echo "no: $width")"
 xdotool key Escape
-sleep 0.3
+back_to_the_main_window
 status=0; quit || status=$?
 check "exit status after the finder's answer" 0 "$status"
 
