@@ -36,8 +36,14 @@ cleanup() {
     kill "$reader" 2>/dev/null || true
   fi
   # The speech-dispatcher Orca started, by the pid it wrote in our runtime directory.
+  # It writes its log into our folder until it has ended, so the folder goes after it.
   local speech_pid="${XDG_RUNTIME_DIR:-$work}/speech-dispatcher/pid/speech-dispatcher.pid"
-  [ -s "$speech_pid" ] && kill "$(cat "$speech_pid")" 2>/dev/null || true
+  if [ -s "$speech_pid" ]; then
+    local speech
+    speech="$(cat "$speech_pid")"
+    kill "$speech" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$speech" 2>/dev/null || break; sleep 0.1; done
+  fi
   [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   [ -n "${MIRTAL_SPEECH_LOG:-}" ] && cp "$work/said.log" "$MIRTAL_SPEECH_LOG" 2>/dev/null
