@@ -23,6 +23,7 @@
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
 #include "number_text/two_decimal_text.h"
+#include "number_text/visible_text.h"
 #include "projection/projection.h"
 #include "support/extended_model.h"
 #include "table_command/table_command.h"
@@ -79,7 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     DecimalSeparator separator =
         DecimalSeparator::first_character_of(fields[0].empty() ? "" : fields[0].substr(1), ',');
     if (separator.text() == std::string_view("\0", 1)) separator = DecimalSeparator(',');
-    const projection::FieldTexts texts{fields[1], fields[2], fields[3], fields[4], inflation_on};
+    // A separator the tool refuses (a digit, a sign, a control character, ...)
+    // is its own tests' matter; here the run goes on with the comma.
+    if (run_table({"--decimal-separator", separator.text(), "--years", "0"}, DecimalSeparator('.')).status == 2)
+        separator = DecimalSeparator(',');
+    // The fields as the window and the tool read them: without the invisible format characters.
+    const std::string shown[] = {number_text::visible_text(fields[1]), number_text::visible_text(fields[2]),
+                                 number_text::visible_text(fields[3]), number_text::visible_text(fields[4])};
+    const projection::FieldTexts texts{shown[0], shown[1], shown[2], shown[3], inflation_on};
 
     const auto years = number_text::read_integer(texts.years);
     if (years.readable && years.value > max_years) return -1;
