@@ -24,30 +24,25 @@ if [ -z "${MIRTAL_OWN_SESSION_BUS:-}" ]; then
 fi
 program="$1"
 table_program="$2"
+# shellcheck source=../support/work_folder.sh
+source "$(dirname "$0")/../support/work_folder.sh"
 work="$(mktemp -d)"
 app=""
 reader=""
 bus=""
 xvfb=""
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$app" ] && end_processes "$app"
   if [ -n "$reader" ]; then
-    pkill --parent "$reader" 2>/dev/null || true
-    kill "$reader" 2>/dev/null || true
+    local under_reader
+    mapfile -t under_reader < <(pgrep --parent "$reader" || true)
+    end_processes "${under_reader[@]}" "$reader"
   fi
-  # The speech-dispatcher Orca started, by the pid it wrote in our runtime directory.
-  # It writes its log into our folder until it has ended, so the folder goes after it.
-  local speech_pid="${XDG_RUNTIME_DIR:-$work}/speech-dispatcher/pid/speech-dispatcher.pid"
-  if [ -s "$speech_pid" ]; then
-    local speech
-    speech="$(cat "$speech_pid")"
-    kill "$speech" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$speech" 2>/dev/null || break; sleep 0.1; done
-  fi
-  [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$bus" ] && end_processes "$bus"
+  [ -n "$xvfb" ] && end_processes "$xvfb"
   [ -n "${MIRTAL_SPEECH_LOG:-}" ] && cp "$work/said.log" "$MIRTAL_SPEECH_LOG" 2>/dev/null
-  rm -rf "$work"
+  # The speech daemon Orca started writes its log into the folder until it ends.
+  remove_work_folder "$work"
 }
 trap cleanup EXIT
 

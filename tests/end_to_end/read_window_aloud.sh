@@ -10,15 +10,17 @@ if [ -z "${MIRTAL_OWN_SESSION_BUS:-}" ]; then
 fi
 program="$1"
 table_program="$2"
+# shellcheck source=../support/work_folder.sh
+source "$(dirname "$0")/../support/work_folder.sh"
 work="$(mktemp -d)"
 app=""
 xvfb=""
 bus=""
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
+  [ -n "$app" ] && end_processes "$app"
+  [ -n "$bus" ] && end_processes "$bus"
+  [ -n "$xvfb" ] && end_processes "$xvfb"
+  remove_work_folder "$work"
 }
 trap cleanup EXIT
 
