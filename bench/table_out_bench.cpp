@@ -19,9 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "components/tapplication.h"
-#include "components/tedit.h"
-#include "components/tstringgrid.h"
+#include "components/accessible/accessible_factories.h"
+#include "components/app/tapplication.h"
+#include "components/controls/tedit.h"
+#include "components/grid/tstringgrid.h"
 #include "main_window/Unit1.h"
 #include "number_text/decimal_separator.h"
 #include "projection/projection.h"
@@ -106,6 +107,7 @@ int main(int argc, char **argv) {
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
+    install_accessible_factories();
     folder = std::make_unique<QTemporaryDir>();
     form = application.CreateForm<TForm1>();
     return bench::run_with_ratios(argc, argv,

@@ -22,11 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "components/tapplication.h"
-#include "components/tchart.h"
-#include "components/tedit.h"
-#include "components/tlineseries.h"
-#include "components/tstringgrid.h"
+#include "components/accessible/accessible_factories.h"
+#include "components/app/tapplication.h"
+#include "components/chart/tchart.h"
+#include "components/controls/tedit.h"
+#include "components/chart/tlineseries.h"
+#include "components/grid/tstringgrid.h"
 #include "main_window/Unit1.h"
 #include "main_window/find_year.h"
 #include "number_text/extended_environment.h"
@@ -350,6 +351,7 @@ BENCHMARK_CAPTURE(step_chart_mark, read_aloud, true)->Unit(benchmark::kMilliseco
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
+    install_accessible_factories();
     application.setTitle(QStringLiteral("Мирталь"));
     form = application.CreateForm<TForm1>();
     form->show();

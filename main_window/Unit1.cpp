@@ -7,11 +7,11 @@
 #include <memory>
 #include <span>
 
-#include "components/save_file.h"
-#include "components/tapplication.h"
-#include "components/tchart.h"
-#include "components/tlineseries.h"
-#include "components/tstringgrid.h"
+#include "components/app/save_file.h"
+#include "components/app/tapplication.h"
+#include "components/chart/tchart.h"
+#include "components/chart/tlineseries.h"
+#include "components/grid/tstringgrid.h"
 #include "main_window/find_year.h"
 #include "main_window/report.h"
 #include "messages/error_report.h"

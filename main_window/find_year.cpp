@@ -11,8 +11,8 @@
 #include <functional>
 #include <limits>
 
-#include "components/tapplication.h"
-#include "components/tstringgrid.h"
+#include "components/app/tapplication.h"
+#include "components/grid/tstringgrid.h"
 #include "messages/error_report.h"
 #include "messages/run_messages.h"
 #include "number_text/read_decimal.h"

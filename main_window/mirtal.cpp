@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "components/tapplication.h"
+#include "components/accessible/accessible_factories.h"
+#include "components/app/tapplication.h"
 #include "main_window/Unit1.h"
 #include "main_window/state_report.h"
 #include "version/version.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[]) {
     hold_qt_messages();
     TApplication Application(argc, argv);
     release_qt_messages();
+    install_accessible_factories();
     Application.setTitle(QStringLiteral("Мирталь"));
     Application.setApplicationVersion(
         QString::fromUtf8(version::text.data(), static_cast<qsizetype>(version::text.size())));

@@ -11,10 +11,10 @@
 
 #include <algorithm>
 
-#include "components/save_file.h"
-#include "components/tapplication.h"
-#include "components/tchart.h"
-#include "components/tstringgrid.h"
+#include "components/app/save_file.h"
+#include "components/app/tapplication.h"
+#include "components/chart/tchart.h"
+#include "components/grid/tstringgrid.h"
 
 namespace report {
 

@@ -4,12 +4,12 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "components/tapplication.h"
-#include "components/tcheckbox.h"
-#include "components/tchart.h"
-#include "components/tedit.h"
-#include "components/tlineseries.h"
-#include "components/tstringgrid.h"
+#include "components/app/tapplication.h"
+#include "components/controls/tcheckbox.h"
+#include "components/chart/tchart.h"
+#include "components/controls/tedit.h"
+#include "components/chart/tlineseries.h"
+#include "components/grid/tstringgrid.h"
 
 StateReport::StateReport(TApplication &application, const QWidget &window)
     : window_(window), path_(qEnvironmentVariable("MIRTAL_STATE_FILE")) {

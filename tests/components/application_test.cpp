@@ -6,9 +6,9 @@
 
 #include "component_test.h"
 #include "messages/error_report.h"
-#include "components/tbutton.h"
-#include "components/tcheckbox.h"
-#include "components/tedit.h"
+#include "components/controls/tbutton.h"
+#include "components/controls/tcheckbox.h"
+#include "components/controls/tedit.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "component_test.h"
-#include "components/tchart.h"
-#include "components/tlineseries.h"
+#include "components/chart/tchart.h"
+#include "components/chart/tlineseries.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 
 #include "component_test.h"
 #include "full_file_system.h"
-#include "components/tchart.h"
-#include "components/tlineseries.h"
+#include "components/chart/tchart.h"
+#include "components/chart/tlineseries.h"
 
 namespace {
 

@@ -9,13 +9,16 @@
 
 #include <functional>
 
-#include "components/tapplication.h"
+#include "components/accessible/accessible_factories.h"
+#include "components/app/tapplication.h"
 
 // Like QTEST_MAIN, but with the program's own application object, so that
-// handlers' exceptions end in its error report.
+// handlers' exceptions end in its error report, and screen readers' view of
+// our widgets, as the program starts them.
 #define COMPONENT_TEST_MAIN(TestObject)         \
     int main(int argc, char *argv[]) {          \
         TApplication application(argc, argv);   \
+        install_accessible_factories();         \
         TestObject test;                        \
         return QTest::qExec(&test, argc, argv); \
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "component_test.h"
-#include "components/tedit.h"
+#include "components/controls/tedit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "component_test.h"
-#include "components/tstringgrid.h"
+#include "components/grid/tstringgrid.h"
 
 namespace {
 

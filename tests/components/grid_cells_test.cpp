@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "components/grid_cells.h"
+#include "components/grid/grid_cells.h"
 #include "table_file/table_writer.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "component_test.h"
 #include "full_file_system.h"
-#include "components/tstringgrid.h"
+#include "components/grid/tstringgrid.h"
 #include "table_file/table_writer.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "component_test.h"
-#include "components/tchart.h"
-#include "components/tlineseries.h"
+#include "components/chart/tchart.h"
+#include "components/chart/tlineseries.h"
 #include "support/line_shapes.h"
 
 using line_shapes::extremes_of;

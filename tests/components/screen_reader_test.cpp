@@ -21,14 +21,14 @@
 #include <memory>
 
 #include "component_test.h"
-#include "components/tchart.h"
-#include "components/tedit.h"
-#include "components/tlabel.h"
-#include "components/tlineseries.h"
-#include "components/tpagecontrol.h"
-#include "components/tpanel.h"
-#include "components/tstringgrid.h"
-#include "components/ttabsheet.h"
+#include "components/chart/tchart.h"
+#include "components/controls/tedit.h"
+#include "components/controls/tlabel.h"
+#include "components/chart/tlineseries.h"
+#include "components/controls/tpagecontrol.h"
+#include "components/controls/tpanel.h"
+#include "components/grid/tstringgrid.h"
+#include "components/controls/ttabsheet.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "component_test.h"
 #include "messages/run_messages.h"
-#include "components/tstringgrid.h"
+#include "components/grid/tstringgrid.h"
 
 namespace {
 

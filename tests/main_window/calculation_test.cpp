@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "components/component_test.h"
-#include "components/tchart.h"
-#include "components/tlineseries.h"
+#include "components/chart/tchart.h"
+#include "components/chart/tlineseries.h"
 #include "form_fixture.h"
 #include "table_command/table_command.h"
 

@@ -6,7 +6,7 @@
 
 #include "components/component_test.h"
 #include "components/full_file_system.h"
-#include "components/tchart.h"
+#include "components/chart/tchart.h"
 #include "form_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include "components/tbutton.h"
-#include "components/tcheckbox.h"
-#include "components/tedit.h"
-#include "components/tstringgrid.h"
+#include "components/controls/tbutton.h"
+#include "components/controls/tcheckbox.h"
+#include "components/controls/tedit.h"
+#include "components/grid/tstringgrid.h"
 #include "main_window/Unit1.h"
 #include "number_text/decimal_separator.h"
 

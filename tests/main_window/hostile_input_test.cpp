@@ -10,7 +10,7 @@
 #include <string>
 
 #include "components/component_test.h"
-#include "components/tlineseries.h"
+#include "components/chart/tlineseries.h"
 #include "form_fixture.h"
 #include "projection/projection.h"
 

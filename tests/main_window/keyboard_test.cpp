@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "components/component_test.h"
-#include "components/tchart.h"
-#include "components/tmemo.h"
+#include "components/chart/tchart.h"
+#include "components/controls/tmemo.h"
 #include "form_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "components/component_test.h"
 #include "components/full_file_system.h"
-#include "components/tchart.h"
+#include "components/chart/tchart.h"
 #include "form_fixture.h"
 #include "main_window/report.h"
 #include "main_window/report_layout.h"

@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "components/component_test.h"
-#include "components/tlineseries.h"
-#include "components/tmemo.h"
-#include "components/tpanel.h"
+#include "components/chart/tlineseries.h"
+#include "components/controls/tmemo.h"
+#include "components/controls/tpanel.h"
 #include "form_fixture.h"
 
 // The window as the program starts it: the application titled, the form

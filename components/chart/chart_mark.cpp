@@ -1,0 +1,76 @@
+#include "components/chart/chart_mark.h"
+
+#include "components/chart/chart_palette.h"
+
+#include <QBrush>
+#include <QChart>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QPen>
+
+namespace {
+
+// The mark's diameter, in pixels.
+constexpr double mark_size = 9;
+// Room around the readout's text, in pixels.
+constexpr double readout_padding = 3;
+// Above the chart's line (LineChart's at 1000).
+constexpr double above_the_line = 1001;
+
+}  // namespace
+
+ChartMark::ChartMark(QChart *chart)
+    : chart_(chart),
+      mark_(new QGraphicsEllipseItem(chart)),
+      readout_(new QGraphicsRectItem(chart)),
+      readout_text_(new QGraphicsSimpleTextItem(readout_)) {
+    mark_->setZValue(above_the_line);
+    mark_->setRect(-mark_size / 2, -mark_size / 2, mark_size, mark_size);
+    mark_->hide();
+    readout_->setZValue(above_the_line + 1);
+    readout_->hide();
+}
+
+void ChartMark::setColor(const QColor &color) { mark_->setBrush(color); }
+
+void ChartMark::setColours(const ChartColours &colours) {
+    mark_->setPen(QPen(colours.text, 1));
+    // The keys' readout is coloured as the pointer's, a tooltip.
+    readout_->setBrush(colours.readout_page);
+    readout_->setPen(QPen(colours.readout_text, 0));
+    readout_text_->setBrush(colours.readout_text);
+}
+
+void ChartMark::showAt(QPointF position) {
+    mark_->setPos(position);
+    mark_->show();
+    if (readout_->isVisible()) placeReadout();
+}
+
+void ChartMark::showReadout(const QString &text) {
+    readout_text_->setText(text);
+    const QRectF bounds = readout_text_->boundingRect();
+    readout_text_->setPos(readout_padding, readout_padding);
+    readout_->setRect(0, 0, bounds.width() + 2 * readout_padding, bounds.height() + 2 * readout_padding);
+    placeReadout();
+    readout_->show();
+}
+
+void ChartMark::placeReadout() {
+    const QRectF room = chart_->rect();
+    const QSizeF size = readout_->rect().size();
+    QPointF at = mark_->pos() + QPointF(mark_size, mark_size);
+    if (at.x() + size.width() > room.right()) at.setX(mark_->pos().x() - mark_size - size.width());
+    if (at.y() + size.height() > room.bottom()) at.setY(mark_->pos().y() - mark_size - size.height());
+    readout_->setPos(at);
+}
+
+void ChartMark::hideReadout() { readout_->hide(); }
+
+void ChartMark::hide() {
+    mark_->hide();
+    readout_->hide();
+}
+
+QString ChartMark::readoutText() const { return readout_->isVisible() ? readout_text_->text() : QString(); }

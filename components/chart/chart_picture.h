@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QSize>
+#include <QString>
+
+#include "components/chart/chart_palette.h"
+#include "plot/chart_layout.h"
+
+class QRectF;
+class QWidget;
+
+// What a chart shows, apart from any widget showing it.
+struct ChartContent {
+    QString title;
+    QColor line_color;
+    ChartColours colours;
+    const plot::LinePoints &line;
+    plot::ChartFrame view;  // the zoom, the scale and the decimal separator
+};
+
+// Draws a chart into `target` of the painter, as a saved picture or a page
+// of a report holds it: a chart of its own, laid out for `layout_size` (in the
+// chart's pixels, in which its fonts are sized) and scaled into the target,
+// its line reduced to the device pixels the target covers there. Only the
+// chart: none of a widget's mark, readout or buttons.
+void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, const ChartContent &content);
+
+// A picture's pixels: its size in the chart's pixels, device pixels to one of
+// them, and how the screen draws (its antialiasing).
+struct PictureSize {
+    QSize size;
+    qreal ratio;
+    QPainter::RenderHints hints;
+};
+
+// Writes a chart as paint_chart draws it at `picture`'s size: as PNG at its
+// device pixels, or as SVG when the name ends in ".svg" (a pixel a 96th of an
+// inch, as viewers show it); all or nothing, as save_file says: a failure
+// leaves the file as it was and is thrown as MessageError.
+bool save_chart_picture(QWidget *parent, const QString &path, const PictureSize &picture, const ChartContent &content);

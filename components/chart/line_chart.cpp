@@ -1,0 +1,113 @@
+#include "components/chart/line_chart.h"
+
+#include <QCategoryAxis>
+#include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QPen>
+
+#include <cmath>
+
+#include "components/chart/plot_line.h"
+
+namespace {
+
+// The line's width, in pixels.
+constexpr int line_width = 1;
+// Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
+constexpr double above_the_plot = 1000;
+
+}  // namespace
+
+LineChart::LineChart(QGraphicsItem *parent)
+    : QChart(parent),
+      axes_holder_(new QLineSeries),
+      line_(new PlotLine(this)),
+      x_axis_(new QCategoryAxis),
+      y_axis_(new QCategoryAxis) {
+    // The plot takes the page: no card around it, no legend of one unnamed line.
+    setBackgroundBrush(Qt::white);
+    setBackgroundRoundness(0);
+    setDropShadowEnabled(false);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    setMargins(QMargins(4, 0, 12, 2));
+    legend()->hide();
+    setPlotAreaBackgroundVisible(false);
+    addSeries(axes_holder_);
+    addAxis(x_axis_, Qt::AlignBottom);
+    addAxis(y_axis_, Qt::AlignLeft);
+    for (QCategoryAxis *axis : {x_axis_, y_axis_}) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis->setRange(0, 1);
+    }
+    // The series stays empty: it holds the axes; PlotLine draws the points.
+    axes_holder_->attachAxis(x_axis_);
+    axes_holder_->attachAxis(y_axis_);
+    axes_holder_->setPointsVisible(false);
+    axes_holder_->setPointLabelsVisible(false);
+    line_->setZValue(above_the_plot);
+}
+
+QColor LineChart::lineColor() const { return line_->pen().color(); }
+
+void LineChart::setLineColor(const QColor &color) { line_->setPen(QPen(color, line_width)); }
+
+void LineChart::layOut(const plot::LinePoints &line, plot::ChartFrame view, qreal ratio) {
+    const QFontMetrics x_label_metrics(x_axis_->labelsFont());
+    view.width = static_cast<int>(size().width());
+    view.height = static_cast<int>(size().height());
+    view.columns = pixelColumns(ratio);
+    view.label_width = [&](std::string_view label) {
+        return x_label_metrics.horizontalAdvance(QString::fromUtf8(label));
+    };
+    layout_ = plot::lay_out_chart(line, view);
+    setAxis(x_axis_, layout_.x_range, layout_.x_ticks);
+    setAxis(y_axis_, {0, 1}, layout_.y_ticks);
+    reduceToColumns(line, ratio);
+}
+
+void LineChart::reduceToColumns(const plot::LinePoints &line, qreal ratio) {
+    // The extremes, and so the ranges, stay what they are in any number of columns.
+    if (pixelColumns(ratio) != layout_.columns) layout_.reduce(line, pixelColumns(ratio));
+    placeLine();
+}
+
+int LineChart::pixelColumns(qreal ratio) const {
+    // Before the first layout the plot area is empty; the chart's width will do until then.
+    double width = plotArea().width();
+    if (width < 1) width = std::max(1.0, size().width());
+    return static_cast<int>(std::ceil(width * ratio));
+}
+
+void LineChart::placeLine() {
+    const QRectF plot = plotArea();
+    const double x_low = layout_.x_range.low;
+    const double x_scale = plot.width() / (layout_.x_range.high - layout_.x_range.low);
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(layout_.plotted.size()));
+    for (const plot::Point &point : layout_.plotted)
+        polygon.append({plot.left() + (point.x - x_low) * x_scale, plot.bottom() - point.y * plot.height()});
+    line_->set(std::move(polygon), plot);
+}
+
+void LineChart::forgetPoints() { layout_.first = layout_.end = 0; }
+
+QPointF LineChart::positionOf(plot::Point point) const {
+    const QRectF plot = plotArea();
+    return {plot.left() + plot::fraction_of(point.x, layout_.x_range) * plot.width(),
+            plot.bottom() - layout_.plot_y(point.y) * plot.height()};
+}
+
+std::optional<double> LineChart::yearAt(QPointF position) const {
+    const QRectF plot = plotArea();
+    if (!plot.contains(position)) return std::nullopt;
+    return plot::value_at(plot::fraction_of(position.x(), {plot.left(), plot.right()}), layout_.x_range);
+}
+
+void LineChart::setAxis(QCategoryAxis *axis, plot::Range range, const std::vector<plot::Tick> &ticks) {
+    for (const QString &label : axis->categoriesLabels()) axis->remove(label);
+    // Categories run from the start value to each tick; the first must not be empty.
+    axis->setStartValue(range.low - (range.high - range.low));
+    axis->setRange(range.low, range.high);
+    for (const plot::Tick &tick : ticks) axis->append(QString::fromStdString(tick.label), tick.at);
+}

@@ -1,0 +1,3 @@
+#include "components/controls/tlabel.h"
+
+TLabel::TLabel(QWidget *parent) : QLabel(parent) {}

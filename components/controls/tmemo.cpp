@@ -1,0 +1,3 @@
+#include "components/controls/tmemo.h"
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }

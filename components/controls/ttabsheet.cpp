@@ -1,0 +1,3 @@
+#include "components/controls/ttabsheet.h"
+
+TTabSheet::TTabSheet(QWidget *parent) : QWidget(parent) {}

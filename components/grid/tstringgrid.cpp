@@ -1,0 +1,409 @@
+#include "components/grid/tstringgrid.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "components/app/message_error.h"
+#include "components/app/save_file.h"
+#include "components/app/tapplication.h"
+#include "messages/run_messages.h"
+#include "table_file/table_writer.h"
+
+namespace {
+
+// Room a classic grid gives a line of text in its default font.
+constexpr int classic_row_height = 24;
+constexpr int text_margin = 2;
+
+int row_height_for(const QFontMetrics &metrics) {
+    return std::max(classic_row_height, metrics.height() + 2 * text_margin);
+}
+
+// Rows written between two looks at the progress: a few milliseconds' work.
+constexpr qint64 rows_per_step = 65536;
+
+QAction *add_action(QWidget *owner, const QString &text, QKeySequence::StandardKey key,
+                    const std::function<void()> &handler) {
+    auto *action = new QAction(text, owner);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(action, &QAction::triggered, owner, [handler] { TApplication::guard(handler); });
+    owner->addAction(action);
+    return action;
+}
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget *parent)
+    : QAbstractScrollArea(parent),
+      col_widths_(cells_.colCount(), default_col_width),
+      row_height_(row_height_for(fontMetrics())) {
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    add_action(this, QStringLiteral("Копировать"), QKeySequence::Copy, [this] { CopyToClipboard(); });
+    add_action(this, QStringLiteral("Выделить всё"), QKeySequence::SelectAll, [this] { selectAll(); });
+    add_action(this, QStringLiteral("Сохранить таблицу…"), QKeySequence::Save, [this] { SaveAs(); });
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setSingleStep(default_col_width / 4);
+    updateScrollBars();
+}
+
+void TStringGrid::setRowCount(qint64 count) {
+    const qint64 before = RowCount();
+    cells_.setRowCount(count);
+    if (RowCount() != before) announceNewRows();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TStringGrid::setFixedRows(int count) {
+    const int before = FixedRows();
+    cells_.setFixedRows(count);
+    if (FixedRows() != before) announceNewRows();
+    updateScrollBars();
+    scrollToCurrent();
+    viewport()->update();
+}
+
+void TStringGrid::setColCount(int count) {
+    const int before = ColCount();
+    cells_.setColCount(count);
+    if (ColCount() != before) announceNewRows();
+    col_widths_.resize(cells_.colCount(), default_col_width);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TStringGrid::setFixedCols(int count) {
+    const int before = FixedCols();
+    cells_.setFixedCols(count);
+    if (FixedCols() != before) announceNewRows();
+    viewport()->update();
+}
+
+int TStringGrid::ColWidths(int col) const { return col >= 0 && col < ColCount() ? col_widths_[col] : 0; }
+
+void TStringGrid::setColWidth(int col, int width) {
+    if (col < 0 || col >= ColCount()) return;
+    col_widths_[col] = std::max(width, 0);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TStringGrid::setDefaultRowHeight(int height) {
+    row_height_ = std::max(height, 1);
+    row_height_set_ = true;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TStringGrid::setCellText(int col, qint64 row, const QString &text) {
+    cells_.setText(col, row, text);
+    viewport()->update();
+}
+
+void TStringGrid::setComputedRows(qint64 first, qint64 last, ComputedText text, RowsText rows) {
+    cells_.setComputedRows(first, last, std::move(text), std::move(rows));
+    announceNewRows();
+    moveCurrent(Col(), Row(), false);
+}
+
+void TStringGrid::clearComputedRows() {
+    cells_.clearComputedRows();
+    announceNewRows();
+    viewport()->update();
+}
+
+void TStringGrid::setRow(qint64 row) { moveCurrent(Col(), row, false); }
+
+void TStringGrid::setCol(int col) { moveCurrent(col, Row(), false); }
+
+void TStringGrid::moveCurrent(int col, qint64 row, bool extend) {
+    const int col_before = Col();
+    const qint64 row_before = Row();
+    cells_.moveCurrent(col, row, extend);
+    if (Col() != col_before || Row() != row_before) announceCurrent();
+    scrollToCurrent();
+    const int left = colLeft(Col()) + horizontalScrollBar()->value();
+    const int right = left + col_widths_[Col()];
+    QScrollBar *bar = horizontalScrollBar();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + viewport()->width())
+        bar->setValue(right - viewport()->width());
+    viewport()->update();
+}
+
+void TStringGrid::setSelection(TGridRect selection) {
+    cells_.setSelection(selection);
+    viewport()->update();
+}
+
+void TStringGrid::selectAll() { setSelection({0, 0, ColCount() - 1, RowCount() - 1}); }
+
+QString TStringGrid::SelectedText() const {
+    std::string text;
+    table_file::TableWriter writer(table_file::Format::tab_separated, csv_separator_, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    WriteCells(Selection(), writer);
+    writer.finish();
+    return QString::fromStdString(text);
+}
+
+void TStringGrid::CopyToClipboard() {
+    if (Selection().rowCount() > max_copied_rows)
+        throw MessageError(QStringLiteral("Выделено строк: %1. В буфер обмена помещается не больше %2 строк; "
+                                          "сохраните таблицу в файл: «Сохранить таблицу…» (Ctrl+S)")
+                               .arg(Selection().rowCount())
+                               .arg(max_copied_rows)
+                               .toStdString());
+    QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+bool TStringGrid::SaveToFile(const QString &path) {
+    const SaveWords words{QStringLiteral("Сохранение таблицы…"), QStringLiteral("Не удалось сохранить таблицу в «%1»: %2")};
+    return save_file(this, path, words, [this, &path](QIODevice &file, const SaveProgress &progress) {
+        table_file::TableWriter writer(table_file::format_for_file_name(path.toStdString()), csv_separator_,
+                                       [&file](std::string_view piece) {
+                                           const auto size = static_cast<qint64>(piece.size());
+                                           return file.write(piece.data(), size) == size;
+                                       });
+        const qint64 steps = (RowCount() + rows_per_step - 1) / rows_per_step;
+        for (qint64 step = 0; step < steps; ++step) {
+            const qint64 first = step * rows_per_step;
+            WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, RowCount()) - 1}, writer);
+            if (writer.failed()) return Written::failed;
+            if (!progress(step + 1, steps)) return Written::cancelled;
+        }
+        return writer.finish() ? Written::whole : Written::failed;
+    });
+}
+
+void TStringGrid::SaveAs() {
+    const QString path = ask_save_name(this, QStringLiteral("Сохранить таблицу"), QStringLiteral("таблица.csv"),
+                                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")},
+                                        {QStringLiteral("Текст с табуляцией (*.tsv *.txt)"), QStringLiteral(".tsv")}});
+    if (!path.isEmpty()) SaveToFile(path);
+}
+
+qint64 TStringGrid::TopRow() const { return verticalScrollBar()->value(); }
+
+void TStringGrid::setTopRow(qint64 row) {
+    verticalScrollBar()->setValue(static_cast<int>(std::clamp<qint64>(row, 0, max_row_count)));
+}
+
+int TStringGrid::VisibleRowCount() const { return std::max(1, (viewport()->height() - headerHeight()) / rowPitch()); }
+
+QRect TStringGrid::CellRect(int col, qint64 row) const {
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return {};
+    if (row >= FixedRows() &&
+        (row < TopRow() || row - TopRow() > viewport()->height() / rowPitch() || rowTop(row) >= viewport()->height()))
+        return {};
+    return QRect(colLeft(col), rowTop(row), col_widths_[col], row_height_);
+}
+
+int TStringGrid::rowTop(qint64 row) const {
+    if (row < FixedRows()) return static_cast<int>(row) * rowPitch();
+    // Only rows in view get here, so the distance from the top row is small.
+    return headerHeight() + static_cast<int>(row - TopRow()) * rowPitch();
+}
+
+qint64 TStringGrid::rowAt(int y) const {
+    if (y < 0) return -1;
+    const qint64 row = y < headerHeight() ? y / rowPitch() : TopRow() + (y - headerHeight()) / rowPitch();
+    return row < RowCount() ? row : -1;
+}
+
+int TStringGrid::colLeft(int col) const {
+    int left = -horizontalScrollBar()->value();
+    for (int c = 0; c < col; ++c) left += col_widths_[c] + grid_line_width;
+    return left;
+}
+
+int TStringGrid::colAt(int x) const {
+    int right = -horizontalScrollBar()->value();
+    for (int c = 0; c < ColCount(); ++c) {
+        right += col_widths_[c] + grid_line_width;
+        if (x < right) return c;
+    }
+    return -1;
+}
+
+void TStringGrid::updateScrollBars() {
+    const int visible = VisibleRowCount();
+    QScrollBar *rows = verticalScrollBar();
+    rows->setRange(FixedRows(), static_cast<int>(std::max<qint64>(FixedRows(), RowCount() - visible)));
+    rows->setPageStep(visible);
+
+    int width = 0;
+    for (const int col_width : col_widths_) width += col_width + grid_line_width;
+    QScrollBar *columns = horizontalScrollBar();
+    columns->setRange(0, std::max(0, width - viewport()->width()));
+    columns->setPageStep(viewport()->width());
+}
+
+void TStringGrid::scrollToCurrent() {
+    const qint64 top = TopRow();
+    const int visible = VisibleRowCount();
+    if (Row() < top)
+        setTopRow(Row());
+    else if (Row() >= top + visible)
+        setTopRow(Row() - visible + 1);
+}
+
+void TStringGrid::paintEvent(QPaintEvent *) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().base());
+    const int height = viewport()->height();
+    for (int row = 0; row < FixedRows() && rowTop(row) < height; ++row) paintRow(painter, row, rowTop(row));
+    for (qint64 row = TopRow(); row < RowCount(); ++row) {
+        const int top = rowTop(row);
+        if (top >= height) break;
+        paintRow(painter, row, top);
+    }
+}
+
+void TStringGrid::paintRow(QPainter &painter, qint64 row, int top) const {
+    const QPalette &colors = palette();
+    const QPen grid_line(colors.color(QPalette::Mid), grid_line_width);
+    for (int col = 0; col < ColCount(); ++col) {
+        const QRect cell(colLeft(col), top, col_widths_[col], row_height_);
+        if (cell.right() < 0 || cell.left() >= viewport()->width()) continue;
+        const bool header = row < FixedRows() || col < FixedCols();
+        const bool current = row == Row() && col == Col();
+        QPalette::ColorRole text_role = QPalette::Text;
+        if (header) {
+            painter.fillRect(cell, colors.button());
+            text_role = QPalette::ButtonText;
+        } else if (cells_.selected(col, row)) {
+            painter.fillRect(cell, colors.highlight());
+            text_role = QPalette::HighlightedText;
+        }
+        painter.setPen(colors.color(text_role));
+        painter.drawText(cell.adjusted(text_margin, 0, -text_margin, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, CellText(col, row));
+        if (current && hasFocus()) {
+            painter.setPen(QPen(colors.color(QPalette::HighlightedText), 1, Qt::DotLine));
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        }
+        painter.setPen(grid_line);
+        painter.drawLine(cell.right() + 1, top, cell.right() + 1, cell.bottom() + 1);
+        painter.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
+    }
+}
+
+void TStringGrid::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    scrollToCurrent();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent *event) {
+    const qint64 page = VisibleRowCount();
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCurrent(Col(), Row() - 1, extend);
+        break;
+    case Qt::Key_Down:
+        moveCurrent(Col(), Row() + 1, extend);
+        break;
+    case Qt::Key_PageUp:
+        moveCurrent(Col(), Row() - page, extend);
+        break;
+    case Qt::Key_PageDown:
+        moveCurrent(Col(), Row() + page, extend);
+        break;
+    case Qt::Key_Home:
+        moveCurrent(Col(), FixedRows(), extend);
+        break;
+    case Qt::Key_End:
+        moveCurrent(Col(), RowCount() - 1, extend);
+        break;
+    case Qt::Key_Left:
+        moveCurrent(Col() - 1, Row(), extend);
+        break;
+    case Qt::Key_Right:
+        moveCurrent(Col() + 1, Row(), extend);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const qint64 row = rowAt(at.y());
+    const int col = colAt(at.x());
+    if (row >= FixedRows() && col >= FixedCols()) moveCurrent(col, row, event->modifiers().testFlag(Qt::ShiftModifier));
+    event->accept();
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    // Dragged past an edge, the selection takes the row beyond it, and the view follows.
+    const QPoint at = event->position().toPoint();
+    qint64 row = rowAt(std::max(at.y(), headerHeight()));
+    if (at.y() >= viewport()->height() || row < 0) row = TopRow() + VisibleRowCount();
+    if (at.y() < headerHeight()) row = TopRow() - 1;
+    int col = colAt(std::max(at.x(), 0));
+    if (col < 0) col = ColCount() - 1;
+    moveCurrent(col, row, true);
+    event->accept();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // After the grid itself is announced as focused, which follows this event.
+    QMetaObject::invokeMethod(this, &TStringGrid::announceCurrent, Qt::QueuedConnection);
+}
+
+void TStringGrid::announceCurrent() {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface *cell =
+        table && table->tableInterface() ? table->tableInterface()->cellAt(static_cast<int>(Row()), Col()) : nullptr;
+    if (!cell) return;
+    QAccessibleEvent event(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TStringGrid::announceNewRows() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TStringGrid::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TStringGrid::changeEvent(QEvent *event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !row_height_set_) {
+        row_height_ = row_height_for(fontMetrics());
+        updateScrollBars();
+        viewport()->update();
+    }
+}

@@ -1,3 +1,0 @@
-#include "components/tlabel.h"
-
-TLabel::TLabel(QWidget *parent) : QLabel(parent) {}

@@ -1,3 +1,0 @@
-#include "components/tmemo.h"
-
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }

@@ -1,3 +1,0 @@
-#include "components/tpanel.h"
-
-TPanel::TPanel(QWidget *parent) : QFrame(parent) { setFrameStyle(QFrame::Panel | QFrame::Raised); }

@@ -1,3 +1,0 @@
-#include "components/ttabsheet.h"
-
-TTabSheet::TTabSheet(QWidget *parent) : QWidget(parent) {}
