@@ -8,6 +8,7 @@
 #include <span>
 
 #include "components/app/save_file.h"
+#include "components/app/guarded_action.h"
 #include "components/app/tapplication.h"
 #include "components/chart/tchart.h"
 #include "components/chart/tlineseries.h"
@@ -75,16 +76,11 @@ TLineSeries *set_up_components(Ui::TForm1 &ui, QWidget *form) {
 void add_report_actions(TForm1 *form, Ui::TForm1 &ui) {
     auto *separator = new QAction(form);
     separator->setSeparator(true);
-    auto *save = new QAction(QStringLiteral("Сохранить отчёт…"), form);
+    auto *save = guarded_action(form, QStringLiteral("Сохранить отчёт…"), [form] { form->ReportSaveClick(); });
     save->setIconText(QStringLiteral("Отчёт"));  // the chart's tool button
-    QObject::connect(save, &QAction::triggered, form,
-                     [form] { TApplication::guard([form] { form->ReportSaveClick(); }); });
-    auto *print = new QAction(QStringLiteral("Печать…"), form);
+    auto *print = guarded_action(form, QStringLiteral("Печать…"), [form] { form->ReportPrintClick(); },
+                                 QKeySequence::Print, Qt::WindowShortcut);
     print->setIconText(QStringLiteral("Печать"));
-    print->setShortcut(QKeySequence::Print);
-    print->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(print, &QAction::triggered, form,
-                     [form] { TApplication::guard([form] { form->ReportPrintClick(); }); });
     form->addAction(print);
     for (QWidget *holder : {static_cast<QWidget *>(ui.StringGrid1), static_cast<QWidget *>(ui.Chart1)})
         holder->addActions({separator, save, print});

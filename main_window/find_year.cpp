@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 
+#include "components/app/guarded_action.h"
 #include "components/app/tapplication.h"
 #include "components/grid/tstringgrid.h"
 #include "messages/error_report.h"
@@ -103,15 +104,10 @@ FindYear::FindYear(TStringGrid *table) : QObject(table), table_(table) {
     auto *separator = new QAction(table);
     separator->setSeparator(true);
     table->addAction(separator);
-    const auto add = [table](const QString &text, QKeySequence key, const std::function<void()> &handler) {
-        auto *action = new QAction(text, table);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(action, &QAction::triggered, table, [handler] { TApplication::guard(handler); });
-        table->addAction(action);
-    };
-    add(QStringLiteral("Перейти к году…"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { askYear(); });
-    add(QStringLiteral("Найти сумму…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { askSum(); });
+    table->addAction(guarded_action(table, QStringLiteral("Перейти к году…"), [this] { askYear(); },
+                                    QKeySequence(Qt::CTRL | Qt::Key_G)));
+    table->addAction(guarded_action(table, QStringLiteral("Найти сумму…"), [this] { askSum(); },
+                                    QKeySequence(Qt::CTRL | Qt::Key_F)));
 }
 
 FindYear &FindYear::of(const TStringGrid &table) {

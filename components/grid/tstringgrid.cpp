@@ -1,7 +1,6 @@
 #include "components/grid/tstringgrid.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,11 +9,11 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "components/app/guarded_action.h"
 #include "components/app/message_error.h"
 #include "components/app/save_file.h"
 #include "components/app/tapplication.h"
@@ -34,16 +33,6 @@ int row_height_for(const QFontMetrics &metrics) {
 // Rows written between two looks at the progress: a few milliseconds' work.
 constexpr qint64 rows_per_step = 65536;
 
-QAction *add_action(QWidget *owner, const QString &text, QKeySequence::StandardKey key,
-                    const std::function<void()> &handler) {
-    auto *action = new QAction(text, owner);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(action, &QAction::triggered, owner, [handler] { TApplication::guard(handler); });
-    owner->addAction(action);
-    return action;
-}
-
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget *parent)
@@ -52,9 +41,9 @@ TStringGrid::TStringGrid(QWidget *parent)
       row_height_(row_height_for(fontMetrics())) {
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    add_action(this, QStringLiteral("Копировать"), QKeySequence::Copy, [this] { CopyToClipboard(); });
-    add_action(this, QStringLiteral("Выделить всё"), QKeySequence::SelectAll, [this] { selectAll(); });
-    add_action(this, QStringLiteral("Сохранить таблицу…"), QKeySequence::Save, [this] { SaveAs(); });
+    addAction(guarded_action(this, QStringLiteral("Копировать"), [this] { CopyToClipboard(); }, QKeySequence::Copy));
+    addAction(guarded_action(this, QStringLiteral("Выделить всё"), [this] { selectAll(); }, QKeySequence::SelectAll));
+    addAction(guarded_action(this, QStringLiteral("Сохранить таблицу…"), [this] { SaveAs(); }, QKeySequence::Save));
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(default_col_width / 4);
     updateScrollBars();
