@@ -19,40 +19,20 @@ if ! command -v orca >/dev/null; then
   echo "FAILED: the reader could not start: orca is not installed"
   exit 1
 fi
-if [ -z "${MIRTAL_OWN_SESSION_BUS:-}" ]; then
-  MIRTAL_OWN_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
-program="$1"
-table_program="$2"
-# shellcheck source=../support/work_folder.sh
-source "$(dirname "$0")/../support/work_folder.sh"
-work="$(mktemp -d)"
-app=""
+# shellcheck source=../support/reader_session.sh
+source "$(dirname "$0")/../support/reader_session.sh"
 reader=""
-bus=""
-xvfb=""
-cleanup() {
-  [ -n "$app" ] && end_processes "$app"
+end_own_processes() {
   if [ -n "$reader" ]; then
     local under_reader
     mapfile -t under_reader < <(pgrep --parent "$reader" || true)
     end_processes "${under_reader[@]}" "$reader"
   fi
-  [ -n "$bus" ] && end_processes "$bus"
-  [ -n "$xvfb" ] && end_processes "$xvfb"
-  [ -n "${MIRTAL_SPEECH_LOG:-}" ] && cp "$work/said.log" "$MIRTAL_SPEECH_LOG" 2>/dev/null
-  # The speech daemon Orca started writes its log into the folder until it ends.
-  remove_work_folder "$work"
+  [ -n "${MIRTAL_SPEECH_LOG:-}" ] && cp "$work/said.log" "$MIRTAL_SPEECH_LOG" 2>/dev/null || true
+  # The speech daemon Orca started writes its log into the folder until
+  # remove_work_folder ends it.
+  return 0
 }
-trap cleanup EXIT
-
-# shellcheck source=../support/check.sh
-source "$(dirname "$0")/../support/check.sh"
-# shellcheck source=../support/x_display.sh
-source "$(dirname "$0")/../support/x_display.sh"
-# shellcheck source=../support/accessibility_bus.sh
-source "$(dirname "$0")/../support/accessibility_bus.sh"
-start_x_display "$work"
 
 # A private home: the reader's settings, and speech to the null sink.
 export HOME="$work/home"

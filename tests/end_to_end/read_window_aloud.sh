@@ -5,32 +5,8 @@
 # clicks; then closed with the reader still attached, which must not crash it.
 # Usage: read_window_aloud.sh path/to/mirtal path/to/mirtal-table
 set -euo pipefail
-if [ -z "${MIRTAL_OWN_SESSION_BUS:-}" ]; then
-  MIRTAL_OWN_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
-program="$1"
-table_program="$2"
-# shellcheck source=../support/work_folder.sh
-source "$(dirname "$0")/../support/work_folder.sh"
-work="$(mktemp -d)"
-app=""
-xvfb=""
-bus=""
-cleanup() {
-  [ -n "$app" ] && end_processes "$app"
-  [ -n "$bus" ] && end_processes "$bus"
-  [ -n "$xvfb" ] && end_processes "$xvfb"
-  remove_work_folder "$work"
-}
-trap cleanup EXIT
-
-# shellcheck source=../support/check.sh
-source "$(dirname "$0")/../support/check.sh"
-# shellcheck source=../support/x_display.sh
-source "$(dirname "$0")/../support/x_display.sh"
-# shellcheck source=../support/accessibility_bus.sh
-source "$(dirname "$0")/../support/accessibility_bus.sh"
-start_x_display "$work"
+# shellcheck source=../support/reader_session.sh
+source "$(dirname "$0")/../support/reader_session.sh"
 
 start_accessibility_bus
 # How long a wait may take before it is a failure, however slow the machine.
