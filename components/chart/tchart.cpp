@@ -87,7 +87,7 @@ void TChart::setLogarithmic(bool on) {
     invalidate();
 }
 
-const plot::ChartLayout &TChart::layout() const { return line_chart_->laidOut(); }
+const plot::ChartLayout &TChart::drawnLayout() const { return line_chart_->laidOut(); }
 
 QWidget *TChart::Tools() const { return tools_; }
 
@@ -139,7 +139,7 @@ void TChart::Redraw() {
     drawn_size_ = size();
     const ChartContent shown = content();
     line_chart_->layOut(shown.line, shown.view, devicePixelRatioF());
-    logarithmic_action_->setEnabled(layout().logarithmic_offered);
+    logarithmic_action_->setEnabled(drawnLayout().logarithmic_offered);
 }
 
 void TChart::placeMark() {
@@ -168,7 +168,7 @@ void TChart::seriesCleared() {
 }
 
 void TChart::plotAreaChanged() {
-    if (series_->Count() > 0 && line_chart_->pixelColumns(devicePixelRatioF()) != layout().columns)
+    if (series_->Count() > 0 && line_chart_->pixelColumns(devicePixelRatioF()) != drawnLayout().columns)
         invalidate();
     else
         line_chart_->placeLine();
@@ -192,7 +192,8 @@ std::optional<double> TChart::xAt(QPoint position) const {
 }
 
 plot::PointsInView TChart::pointsInView() const {
-    return {series_->Points(), layout().first, layout().end, layout().x_range};
+    const plot::ChartLayout &drawn = drawnLayout();
+    return {series_->Points(), drawn.first, drawn.end, drawn.x_range};
 }
 
 void TChart::markNearest(QPoint position) {
@@ -225,9 +226,10 @@ void TChart::mark(qsizetype index) {
 QString TChart::ReadoutText() const { return mark_->readoutText(); }
 
 std::pair<double, double> TChart::YearsInView() const {
-    if (layout().first >= layout().end) return {layout().x_range.low, layout().x_range.high};
+    const plot::ChartLayout &drawn = drawnLayout();
+    if (drawn.first >= drawn.end) return {drawn.x_range.low, drawn.x_range.high};
     const std::span<const plot::Point> points = series_->Points();
-    return {points[layout().first].x, points[layout().end - 1].x};
+    return {points[drawn.first].x, points[drawn.end - 1].x};
 }
 
 bool TChart::MarkYear(double x) {

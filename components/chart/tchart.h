@@ -66,21 +66,21 @@ public:
     void Redraw();
     // The points last drawn, as the series holds them; and where they were
     // drawn: x as it is, y in 0..1 of the y axis (of its exponents when logarithmic).
-    const std::vector<plot::Point> &DrawnPoints() const { return layout().drawn; }
-    const std::vector<plot::Point> &PlottedPoints() const { return layout().plotted; }
+    const std::vector<plot::Point> &DrawnPoints() const { return drawnLayout().drawn; }
+    const std::vector<plot::Point> &PlottedPoints() const { return drawnLayout().plotted; }
 
     // An axis' range and its ticks' labels as drawn; for the y axis the
     // values' range also on a logarithmic axis.
     using Range = plot::Range;
-    Range XRange() const { return layout().x_range; }
-    Range YRange() const { return layout().y_range; }
-    QStringList XLabels() const { return labels(layout().x_ticks); }
-    QStringList YLabels() const { return labels(layout().y_ticks); }
+    Range XRange() const { return drawnLayout().x_range; }
+    Range YRange() const { return drawnLayout().y_range; }
+    QStringList XLabels() const { return labels(drawnLayout().x_ticks); }
+    QStringList YLabels() const { return labels(drawnLayout().y_ticks); }
 
     // The logarithmic y axis as chosen, and whether it is shown: only while a y is above 0.
     bool Logarithmic() const { return logarithmic_; }
     void setLogarithmic(bool on);
-    bool LogarithmicShown() const { return layout().logarithmic_shown; }
+    bool LogarithmicShown() const { return drawnLayout().logarithmic_shown; }
 
     // Shows the x from low to high (raised to a width of 1 at least) and the y there; ShowAll() everything.
     void ZoomX(double low, double high);
@@ -128,7 +128,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    const plot::ChartLayout &layout() const;
+    // The chart's layout as last drawn: its ranges, ticks and the points in view.
+    const plot::ChartLayout &drawnLayout() const;
     plot::PointsInView pointsInView() const;
     ChartContent content() const;
     void placeMark();
