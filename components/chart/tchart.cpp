@@ -13,11 +13,11 @@
 
 #include <cmath>
 
-#include "components/chart/chart_mark.h"
-#include "components/chart/chart_palette.h"
-#include "components/chart/chart_picture.h"
-#include "components/chart/chart_tools.h"
-#include "components/chart/line_chart.h"
+#include "components/chart/chart_scene_mark.h"
+#include "components/chart/chart_scene_palette.h"
+#include "components/chart/chart_scene_picture.h"
+#include "components/chart/tchart_tools.h"
+#include "components/chart/chart_scene.h"
 #include "components/app/save_file.h"
 #include "components/app/tapplication.h"
 #include "components/chart/tlineseries.h"

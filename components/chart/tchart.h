@@ -150,7 +150,7 @@ private:
     void mark(qsizetype index);
     void unmark();
     void saveFromMenu();
-    // Colours the chart as its palette, light or dark (chart_palette.h).
+    // Colours the chart as its palette, light or dark (chart_scene_palette.h).
     void followPalette();
     // The tool row in the title's row, right of the title and above the plot.
     void placeTools();

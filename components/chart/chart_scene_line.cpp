@@ -1,4 +1,4 @@
-#include "components/chart/plot_line.h"
+#include "components/chart/chart_scene_line.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "components/chart/chart_palette.h"
+#include "components/chart/chart_scene_palette.h"
 
 #include <QAbstractAxis>
 #include <QChart>

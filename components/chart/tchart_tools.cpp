@@ -1,4 +1,4 @@
-#include "components/chart/chart_tools.h"
+#include "components/chart/tchart_tools.h"
 
 #include <QAction>
 #include <QActionEvent>

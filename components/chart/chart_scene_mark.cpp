@@ -1,6 +1,6 @@
-#include "components/chart/chart_mark.h"
+#include "components/chart/chart_scene_mark.h"
 
-#include "components/chart/chart_palette.h"
+#include "components/chart/chart_scene_palette.h"
 
 #include <QBrush>
 #include <QChart>

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "components/chart/chart_palette.h"
+#include "components/chart/chart_scene_palette.h"
 #include "plot/chart_layout.h"
 
 class QRectF;

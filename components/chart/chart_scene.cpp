@@ -1,4 +1,4 @@
-#include "components/chart/line_chart.h"
+#include "components/chart/chart_scene.h"
 
 #include <QCategoryAxis>
 #include <QFontMetrics>
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "components/chart/plot_line.h"
+#include "components/chart/chart_scene_line.h"
 
 namespace {
 

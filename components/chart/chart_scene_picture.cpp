@@ -1,4 +1,4 @@
-#include "components/chart/chart_picture.h"
+#include "components/chart/chart_scene_picture.h"
 
 #include <QFileInfo>
 #include <QGraphicsLayout>
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "components/chart/line_chart.h"
+#include "components/chart/chart_scene.h"
 #include "components/app/save_file.h"
 
 void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, const ChartContent &content) {
