@@ -128,11 +128,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The widget and its redraw (tchart.cpp).
     // The chart's layout as last drawn: its ranges, ticks and the points in view.
     const plot::ChartLayout &drawnLayout() const;
-    plot::PointsInView pointsInView() const;
     ChartContent content() const;
-    void placeMark();
     // The series lost its points: what was drawn and marked of them is
     // forgotten at once, before the next draw, so that no event in between
     // reads a point by an old index; new points are shown whole.
@@ -145,31 +144,44 @@ private:
     QRectF plotInViewport() const;
     // The data x under a point of the viewport, if it is over the plot.
     std::optional<double> xAt(QPoint position) const;
+    // Colours the chart as its palette, light or dark (chart_scene_palette.h).
+    void followPalette();
+
+    // The mark, its readout and keys (tchart_mark.cpp).
+    plot::PointsInView pointsInView() const;
+    void placeMark();
     void markNearest(QPoint position);
     // Marks a point and tells screen readers its year, the chart's value.
     void mark(qsizetype index);
     void unmark();
-    void saveFromMenu();
-    // Colours the chart as its palette, light or dark (chart_scene_palette.h).
-    void followPalette();
+
+    // The actions, the tool row and the menu (tchart_actions.cpp).
+    // Makes the actions, gives them to the tool row, and binds them to the chart.
+    void offerActions();
     // The tool row in the title's row, right of the title and above the plot.
     void placeTools();
+
+    // Pictures and paper (tchart_pictures.cpp).
+    void saveFromMenu();
 
     LineChart *line_chart_;
     std::unique_ptr<ChartMark> mark_;
     TLineSeries *series_;
-    QAction *logarithmic_action_;
-    QAction *show_all_action_;
-    QAction *save_action_;
     ChartTools *tools_;
-    QRubberBand *rubber_band_ = nullptr;
-    std::optional<double> drag_from_;
     bool stale_ = false;
     QSize drawn_size_;
     QString separator_ = QStringLiteral(".");
     bool logarithmic_ = false;
-    std::optional<Range> zoom_;
+    // The mark.
     qsizetype marked_ = -1;
     bool mark_follows_pointer_ = false;
     std::function<QString(qsizetype)> point_text_;
+    // The zoom.
+    std::optional<Range> zoom_;
+    QRubberBand *rubber_band_ = nullptr;
+    std::optional<double> drag_from_;
+    // The actions.
+    QAction *logarithmic_action_ = nullptr;
+    QAction *show_all_action_ = nullptr;
+    QAction *save_action_ = nullptr;
 };
