@@ -1,3 +1,4 @@
+// The chart's scene (LineChart): the axes and the line placed as plot::lay_out_chart works them out.
 #include "components/chart/chart_scene.h"
 
 #include <QCategoryAxis>

@@ -1,3 +1,4 @@
+// The scene's line (PlotLine): a picture of the plot's size on screen, a polyline on vector devices.
 #include "components/chart/chart_scene_line.h"
 
 #include <QPaintEngine>

@@ -1,3 +1,4 @@
+// The scene's mark and its readout (ChartMark), above the line.
 #include "components/chart/chart_scene_mark.h"
 
 #include "components/chart/chart_scene_palette.h"

@@ -1,3 +1,4 @@
+// The scene's colours: from the widget's palette, or black on white for paper.
 #include "components/chart/chart_scene_palette.h"
 
 #include <QAbstractAxis>

@@ -1,3 +1,4 @@
+// The chart's scene drawn apart from any widget: into a painter, or saved as PNG or SVG.
 #include "components/chart/chart_scene_picture.h"
 
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The chart's scene drawn apart from any widget: into a page's painter, or saved as a picture.
+
 #include <QColor>
 #include <QPainter>
 #include <QSize>

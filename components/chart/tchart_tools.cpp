@@ -1,3 +1,4 @@
+// TChart's tool row (ChartTools): a button for each action, placed in the title's row.
 #include "components/chart/tchart_tools.h"
 
 #include <QAction>
