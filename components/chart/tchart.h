@@ -66,21 +66,21 @@ public:
     void Redraw();
     // The points last drawn, as the series holds them; and where they were
     // drawn: x as it is, y in 0..1 of the y axis (of its exponents when logarithmic).
-    const std::vector<plot::Point> &DrawnPoints() const { return layout().drawn; }
-    const std::vector<plot::Point> &PlottedPoints() const { return layout().plotted; }
+    const std::vector<plot::Point> &DrawnPoints() const { return drawnLayout().drawn; }
+    const std::vector<plot::Point> &PlottedPoints() const { return drawnLayout().plotted; }
 
     // An axis' range and its ticks' labels as drawn; for the y axis the
     // values' range also on a logarithmic axis.
     using Range = plot::Range;
-    Range XRange() const { return layout().x_range; }
-    Range YRange() const { return layout().y_range; }
-    QStringList XLabels() const { return labels(layout().x_ticks); }
-    QStringList YLabels() const { return labels(layout().y_ticks); }
+    Range XRange() const { return drawnLayout().x_range; }
+    Range YRange() const { return drawnLayout().y_range; }
+    QStringList XLabels() const { return labels(drawnLayout().x_ticks); }
+    QStringList YLabels() const { return labels(drawnLayout().y_ticks); }
 
     // The logarithmic y axis as chosen, and whether it is shown: only while a y is above 0.
     bool Logarithmic() const { return logarithmic_; }
     void setLogarithmic(bool on);
-    bool LogarithmicShown() const { return layout().logarithmic_shown; }
+    bool LogarithmicShown() const { return drawnLayout().logarithmic_shown; }
 
     // Shows the x from low to high (raised to a width of 1 at least) and the y there; ShowAll() everything.
     void ZoomX(double low, double high);
@@ -128,10 +128,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    const plot::ChartLayout &layout() const;
-    plot::PointsInView pointsInView() const;
+    // The widget and its redraw (tchart.cpp).
+    // The chart's layout as last drawn: its ranges, ticks and the points in view.
+    const plot::ChartLayout &drawnLayout() const;
     ChartContent content() const;
-    void placeMark();
     // The series lost its points: what was drawn and marked of them is
     // forgotten at once, before the next draw, so that no event in between
     // reads a point by an old index; new points are shown whole.
@@ -144,31 +144,44 @@ private:
     QRectF plotInViewport() const;
     // The data x under a point of the viewport, if it is over the plot.
     std::optional<double> xAt(QPoint position) const;
+    // Colours the chart as its palette, light or dark (chart_scene_palette.h).
+    void followPalette();
+
+    // The mark, its readout and keys (tchart_mark.cpp).
+    plot::PointsInView pointsInView() const;
+    void placeMark();
     void markNearest(QPoint position);
     // Marks a point and tells screen readers its year, the chart's value.
     void mark(qsizetype index);
     void unmark();
-    void saveFromMenu();
-    // Colours the chart as its palette, light or dark (chart_palette.h).
-    void followPalette();
+
+    // The actions, the tool row and the menu (tchart_actions.cpp).
+    // Makes the actions, gives them to the tool row, and binds them to the chart.
+    void offerActions();
     // The tool row in the title's row, right of the title and above the plot.
     void placeTools();
+
+    // Pictures and paper (tchart_pictures.cpp).
+    void saveFromMenu();
 
     LineChart *line_chart_;
     std::unique_ptr<ChartMark> mark_;
     TLineSeries *series_;
-    QAction *logarithmic_action_;
-    QAction *show_all_action_;
-    QAction *save_action_;
     ChartTools *tools_;
-    QRubberBand *rubber_band_ = nullptr;
-    std::optional<double> drag_from_;
     bool stale_ = false;
     QSize drawn_size_;
     QString separator_ = QStringLiteral(".");
     bool logarithmic_ = false;
-    std::optional<Range> zoom_;
+    // The mark.
     qsizetype marked_ = -1;
     bool mark_follows_pointer_ = false;
     std::function<QString(qsizetype)> point_text_;
+    // The zoom.
+    std::optional<Range> zoom_;
+    QRubberBand *rubber_band_ = nullptr;
+    std::optional<double> drag_from_;
+    // The actions.
+    QAction *logarithmic_action_ = nullptr;
+    QAction *show_all_action_ = nullptr;
+    QAction *save_action_ = nullptr;
 };

@@ -1,3 +1,4 @@
+// The chart's series (TLineSeries): its points stored, and their change announced once a draw.
 #include "components/chart/tlineseries.h"
 
 TLineSeries::TLineSeries(QObject *parent) : QObject(parent) {}

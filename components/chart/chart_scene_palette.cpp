@@ -1,4 +1,5 @@
-#include "components/chart/chart_palette.h"
+// The scene's colours: from the widget's palette, or black on white for paper.
+#include "components/chart/chart_scene_palette.h"
 
 #include <QAbstractAxis>
 #include <QChart>

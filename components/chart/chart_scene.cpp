@@ -1,4 +1,5 @@
-#include "components/chart/line_chart.h"
+// The chart's scene (LineChart): the axes and the line placed as plot::lay_out_chart works them out.
+#include "components/chart/chart_scene.h"
 
 #include <QCategoryAxis>
 #include <QFontMetrics>
@@ -8,7 +9,7 @@
 
 #include <cmath>
 
-#include "components/chart/plot_line.h"
+#include "components/chart/chart_scene_line.h"
 
 namespace {
 

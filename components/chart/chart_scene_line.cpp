@@ -1,4 +1,5 @@
-#include "components/chart/plot_line.h"
+// The scene's line (PlotLine): a picture of the plot's size on screen, a polyline on vector devices.
+#include "components/chart/chart_scene_line.h"
 
 #include <QPaintEngine>
 #include <QPainter>

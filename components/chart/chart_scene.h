@@ -15,7 +15,7 @@ class PlotLine;
 // legend, and the line and its two axes placed as plot::lay_out_chart works
 // them out (ranges, round ticks labelled as the table writes numbers, the
 // points in view reduced to the plot's pixel columns). A TChart shows one on
-// screen; chart_picture draws another at a picture's or a page's size.
+// screen; chart_scene_picture draws another at a picture's or a page's size.
 class LineChart : public QChart {
     Q_OBJECT
 

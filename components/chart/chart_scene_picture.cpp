@@ -1,4 +1,5 @@
-#include "components/chart/chart_picture.h"
+// The chart's scene drawn apart from any widget: into a painter, or saved as PNG or SVG.
+#include "components/chart/chart_scene_picture.h"
 
 #include <QFileInfo>
 #include <QGraphicsLayout>
@@ -8,7 +9,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "components/chart/line_chart.h"
+#include "components/chart/chart_scene.h"
 #include "components/app/save_file.h"
 
 void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, const ChartContent &content) {

@@ -1,11 +1,13 @@
 #pragma once
 
+// The chart's scene drawn apart from any widget: into a page's painter, or saved as a picture.
+
 #include <QColor>
 #include <QPainter>
 #include <QSize>
 #include <QString>
 
-#include "components/chart/chart_palette.h"
+#include "components/chart/chart_scene_palette.h"
 #include "plot/chart_layout.h"
 
 class QRectF;

@@ -1,6 +1,7 @@
-#include "components/chart/chart_mark.h"
+// The scene's mark and its readout (ChartMark), above the line.
+#include "components/chart/chart_scene_mark.h"
 
-#include "components/chart/chart_palette.h"
+#include "components/chart/chart_scene_palette.h"
 
 #include <QBrush>
 #include <QChart>

@@ -1,4 +1,5 @@
-#include "components/chart/chart_tools.h"
+// TChart's tool row (ChartTools): a button for each action, placed in the title's row.
+#include "components/chart/tchart_tools.h"
 
 #include <QAction>
 #include <QActionEvent>
