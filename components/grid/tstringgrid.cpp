@@ -1,24 +1,15 @@
 #include "components/grid/tstringgrid.h"
 
 #include <QAccessible>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <limits>
-#include <string>
-#include <vector>
 
 #include "components/app/guarded_action.h"
-#include "components/app/message_error.h"
-#include "components/app/save_file.h"
-#include "components/app/tapplication.h"
-#include "messages/run_messages.h"
-#include "table_file/table_writer.h"
+#include "components/grid/copy_and_save.h"
 
 namespace {
 
@@ -29,9 +20,6 @@ constexpr int text_margin = 2;
 int row_height_for(const QFontMetrics &metrics) {
     return std::max(classic_row_height, metrics.height() + 2 * text_margin);
 }
-
-// Rows written between two looks at the progress: a few milliseconds' work.
-constexpr qint64 rows_per_step = 65536;
 
 }  // namespace
 
@@ -142,50 +130,14 @@ void TStringGrid::setSelection(TGridRect selection) {
 
 void TStringGrid::selectAll() { setSelection({0, 0, ColCount() - 1, RowCount() - 1}); }
 
-QString TStringGrid::SelectedText() const {
-    std::string text;
-    table_file::TableWriter writer(table_file::Format::tab_separated, csv_separator_, [&text](std::string_view piece) {
-        text += piece;
-        return true;
-    });
-    WriteCells(Selection(), writer);
-    writer.finish();
-    return QString::fromStdString(text);
-}
+QString TStringGrid::SelectedText() const { return copied_text(cells_, Selection()); }
 
-void TStringGrid::CopyToClipboard() {
-    if (Selection().rowCount() > max_copied_rows)
-        throw MessageError(QStringLiteral("Выделено строк: %1. В буфер обмена помещается не больше %2 строк; "
-                                          "сохраните таблицу в файл: «Сохранить таблицу…» (Ctrl+S)")
-                               .arg(Selection().rowCount())
-                               .arg(max_copied_rows)
-                               .toStdString());
-    QGuiApplication::clipboard()->setText(SelectedText());
-}
+void TStringGrid::CopyToClipboard() { copy_selection(cells_); }
 
-bool TStringGrid::SaveToFile(const QString &path) {
-    const SaveWords words{QStringLiteral("Сохранение таблицы…"), QStringLiteral("Не удалось сохранить таблицу в «%1»: %2")};
-    return save_file(this, path, words, [this, &path](QIODevice &file, const SaveProgress &progress) {
-        table_file::TableWriter writer(table_file::format_for_file_name(path.toStdString()), csv_separator_,
-                                       [&file](std::string_view piece) {
-                                           const auto size = static_cast<qint64>(piece.size());
-                                           return file.write(piece.data(), size) == size;
-                                       });
-        const qint64 steps = (RowCount() + rows_per_step - 1) / rows_per_step;
-        for (qint64 step = 0; step < steps; ++step) {
-            const qint64 first = step * rows_per_step;
-            WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, RowCount()) - 1}, writer);
-            if (writer.failed()) return Written::failed;
-            if (!progress(step + 1, steps)) return Written::cancelled;
-        }
-        return writer.finish() ? Written::whole : Written::failed;
-    });
-}
+bool TStringGrid::SaveToFile(const QString &path) { return save_cells(this, cells_, path, csv_separator_); }
 
 void TStringGrid::SaveAs() {
-    const QString path = ask_save_name(this, QStringLiteral("Сохранить таблицу"), QStringLiteral("таблица.csv"),
-                                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")},
-                                        {QStringLiteral("Текст с табуляцией (*.tsv *.txt)"), QStringLiteral(".tsv")}});
+    const QString path = ask_table_file_name(this);
     if (!path.isEmpty()) SaveToFile(path);
 }
 
