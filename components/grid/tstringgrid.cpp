@@ -9,19 +9,8 @@
 #include <algorithm>
 
 #include "components/app/guarded_action.h"
+#include "components/grid/cell_painter.h"
 #include "components/grid/copy_and_save.h"
-
-namespace {
-
-// Room a classic grid gives a line of text in its default font.
-constexpr int classic_row_height = 24;
-constexpr int text_margin = 2;
-
-int row_height_for(const QFontMetrics &metrics) {
-    return std::max(classic_row_height, metrics.height() + 2 * text_margin);
-}
-
-}  // namespace
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
@@ -141,6 +130,8 @@ void TStringGrid::SaveAs() {
     if (!path.isEmpty()) SaveToFile(path);
 }
 
+int TStringGrid::rowPitch() const { return row_height_ + grid_line_width; }
+
 qint64 TStringGrid::TopRow() const { return verticalScrollBar()->value(); }
 
 void TStringGrid::setTopRow(qint64 row) {
@@ -219,31 +210,13 @@ void TStringGrid::paintEvent(QPaintEvent *) {
 }
 
 void TStringGrid::paintRow(QPainter &painter, qint64 row, int top) const {
-    const QPalette &colors = palette();
-    const QPen grid_line(colors.color(QPalette::Mid), grid_line_width);
     for (int col = 0; col < ColCount(); ++col) {
         const QRect cell(colLeft(col), top, col_widths_[col], row_height_);
         if (cell.right() < 0 || cell.left() >= viewport()->width()) continue;
-        const bool header = row < FixedRows() || col < FixedCols();
-        const bool current = row == Row() && col == Col();
-        QPalette::ColorRole text_role = QPalette::Text;
-        if (header) {
-            painter.fillRect(cell, colors.button());
-            text_role = QPalette::ButtonText;
-        } else if (cells_.selected(col, row)) {
-            painter.fillRect(cell, colors.highlight());
-            text_role = QPalette::HighlightedText;
-        }
-        painter.setPen(colors.color(text_role));
-        painter.drawText(cell.adjusted(text_margin, 0, -text_margin, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, CellText(col, row));
-        if (current && hasFocus()) {
-            painter.setPen(QPen(colors.color(QPalette::HighlightedText), 1, Qt::DotLine));
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        }
-        painter.setPen(grid_line);
-        painter.drawLine(cell.right() + 1, top, cell.right() + 1, cell.bottom() + 1);
-        painter.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
+        const CellKind kind = row < FixedRows() || col < FixedCols() ? CellKind::header
+                              : cells_.selected(col, row)            ? CellKind::selected
+                                                                     : CellKind::plain;
+        paint_cell(painter, palette(), cell, kind, row == Row() && col == Col() && hasFocus(), CellText(col, row));
     }
 }
 

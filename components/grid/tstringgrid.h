@@ -123,7 +123,7 @@ private:
     // the rows they were told of are gone.
     void announceCurrent();
     void announceNewRows();
-    int rowPitch() const { return row_height_ + grid_line_width; }
+    int rowPitch() const;  // a row's height and its grid line's
     int headerHeight() const { return FixedRows() * rowPitch(); }
     int rowTop(qint64 row) const;  // viewport y of a row in view
     qint64 rowAt(int y) const;     // -1 below the last row
@@ -135,7 +135,6 @@ private:
     // GridCells::moveCurrent, and the view follows.
     void moveCurrent(int col, qint64 row, bool extend);
 
-    static constexpr int grid_line_width = 1;
     static constexpr int default_col_width = 64;
 
     GridCells cells_;
