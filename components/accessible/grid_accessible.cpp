@@ -149,8 +149,7 @@ public:
 
     bool isSelected() const override {
         const std::optional<TGridRect> selection = isValid() ? heardSelection() : std::nullopt;
-        return selection && col_ >= selection->Left && col_ <= selection->Right && row_ >= selection->Top &&
-               row_ <= selection->Bottom;
+        return selection && selection->contains(col_, row_);
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override;
     QList<QAccessibleInterface *> rowHeaderCells() const override;

@@ -122,7 +122,3 @@ void GridCells::setSelection(TGridRect selection) {
                   clamp_col(std::max(selection.Left, selection.Right)),
                   clamp_row(std::max(selection.Top, selection.Bottom))};
 }
-
-bool GridCells::selected(int col, qint64 row) const {
-    return col >= selection_.Left && col <= selection_.Right && row >= selection_.Top && row <= selection_.Bottom;
-}

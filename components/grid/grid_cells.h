@@ -26,6 +26,7 @@ struct TGridRect {
     int Right = 0;
     qint64 Bottom = 0;
     qint64 rowCount() const { return Bottom - Top + 1; }
+    bool contains(int col, qint64 row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
     friend bool operator==(const TGridRect &, const TGridRect &) = default;
 };
 
@@ -90,7 +91,7 @@ public:
     // Kept within the grid; the current cell stays where it is.
     void setSelection(TGridRect selection);
     void selectAll() { setSelection({0, 0, col_count_ - 1, row_count_ - 1}); }
-    bool selected(int col, qint64 row) const;
+    bool selected(int col, qint64 row) const { return selection_.contains(col, row); }
 
 private:
     bool computed(qint64 row) const { return computed_ && row >= computed_first_ && row <= computed_last_; }

@@ -117,7 +117,10 @@ void TStringGrid::setSelection(TGridRect selection) {
     viewport()->update();
 }
 
-void TStringGrid::selectAll() { setSelection({0, 0, ColCount() - 1, RowCount() - 1}); }
+void TStringGrid::selectAll() {
+    cells_.selectAll();
+    viewport()->update();
+}
 
 QString TStringGrid::SelectedText() const { return copied_text(cells_, Selection()); }
 
