@@ -3,100 +3,19 @@
 #include <QAccessibleWidget>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <optional>
 #include <utility>
 
+#include "components/accessible/kept_cells.h"
 #include "components/grid/tstringgrid.h"
 
 namespace {
 
-// Cells kept at once: far more than any reader holds between two questions.
-constexpr std::size_t kept_cells = 1024;
 // A list of selected cells, rows or columns stops here; the counts stay whole.
-// Well below kept_cells, so that a listed cell outlives the list.
+// Well below what the table keeps, so that a listed cell outlives the list.
 constexpr int listed_at_most = 256;
-
-// The ids of the cells a table keeps: the last kept_cells made, by row and
-// column. A reader walking the table asks for a new cell at every step, so
-// keeping one must cost next to nothing beside Qt's own registering: a ring
-// holds the cells oldest first, and an open-addressed index of ring places
-// finds a cell in a probe or two. A cell let go of leaves a mark in the
-// index, swept away when the marks mount up.
-class KeptCells {
-public:
-    KeptCells() { sweep(); }
-
-    // The kept cell's id, or 0.
-    QAccessible::Id find(int row, int col) const {
-        const qint64 key = key_of(row, col);
-        for (std::size_t at = home(key);; at = (at + 1) % index_size) {
-            const int place = index_[at];
-            if (place == empty) return 0;
-            if (place != let_go && ring_[static_cast<std::size_t>(place)].key == key)
-                return ring_[static_cast<std::size_t>(place)].id;
-        }
-    }
-    // Keeps a cell just made, not kept before; gives back the id of the
-    // oldest cell when it is let go of to make room, otherwise 0.
-    QAccessible::Id keep(int row, int col, QAccessible::Id id) {
-        const std::size_t place = made_ % kept_cells;
-        QAccessible::Id dropped = 0;
-        if (made_ >= kept_cells) {
-            dropped = ring_[place].id;
-            std::size_t at = home(ring_[place].key);
-            while (index_[at] != static_cast<int>(place)) at = (at + 1) % index_size;
-            index_[at] = let_go;
-            ++let_go_count_;
-        }
-        ring_[place] = {key_of(row, col), id};
-        ++made_;
-        if (let_go_count_ > kept_cells)
-            sweep();
-        else
-            index(static_cast<int>(place));
-        return dropped;
-    }
-    template <typename Function>
-    void forEachId(Function function) const {
-        for (std::size_t place = 0; place < std::min(made_, kept_cells); ++place) function(ring_[place].id);
-    }
-    void clear() {
-        made_ = 0;
-        sweep();
-    }
-
-private:
-    struct Kept {
-        qint64 key;
-        QAccessible::Id id;
-    };
-    static constexpr int index_bits = 12;
-    static constexpr std::size_t index_size = std::size_t{1} << index_bits;
-    static_assert(index_size >= 4 * kept_cells, "room for every kept cell and as many marks, and empty places");
-    static constexpr int empty = -1, let_go = -2;
-
-    static qint64 key_of(int row, int col) { return qint64{row} << 32 | col; }
-    static std::size_t home(qint64 key) {
-        return static_cast<std::size_t>(static_cast<quint64>(key) * 0x9E3779B97F4A7C15u >> (64 - index_bits));
-    }
-    void index(int place) {
-        std::size_t at = home(ring_[static_cast<std::size_t>(place)].key);
-        while (index_[at] != empty && index_[at] != let_go) at = (at + 1) % index_size;
-        index_[at] = place;
-    }
-    void sweep() {
-        index_.fill(empty);
-        let_go_count_ = 0;
-        for (std::size_t place = 0; place < std::min(made_, kept_cells); ++place) index(static_cast<int>(place));
-    }
-
-    std::array<Kept, kept_cells> ring_{};
-    std::array<int, index_size> index_{};  // ring places; empty, or let_go where a cell was
-    std::size_t made_ = 0;
-    std::size_t let_go_count_ = 0;
-};
+static_assert(std::size_t{listed_at_most} < KeptCells::capacity);
 
 class GridTable;
 
