@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "components/accessible/childless_accessible.h"
 #include "components/accessible/kept_cells.h"
 #include "components/grid/tstringgrid.h"
 
@@ -19,48 +20,15 @@ static_assert(std::size_t{listed_at_most} < KeptCells::capacity);
 
 class GridTable;
 
-class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCell : public ChildlessAccessible, public QAccessibleTableCellInterface {
 public:
-    GridCell(GridTable *table, int row, int col) : table_(table), row_(row), col_(col) {}
+    GridCell(GridTable *table, int row, int col);
 
     bool isValid() const override { return gridHoldingIt(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text kind) const override {
-        const TStringGrid *holder = gridHoldingIt();
-        return kind == QAccessible::Name && holder ? holder->CellText(col_, row_) : QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override {
-        if (!isValid()) return {};
-        const QRect drawn = grid()->CellRect(col_, row_);
-        return drawn.isEmpty() ? QRect() : drawn.translated(grid()->viewport()->mapToGlobal(QPoint(0, 0)));
-    }
     QAccessible::Role role() const override {
         if (isValid() && row_ < grid()->FixedRows()) return QAccessible::ColumnHeader;
         if (isValid() && col_ < grid()->FixedCols()) return QAccessible::RowHeader;
         return QAccessible::Cell;
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        // Selectable only while a range is selected: a reader says "not
-        // selected" of every selectable cell of a row it reads outside the range.
-        state.selectable = heardSelection().has_value();
-        state.selected = isSelected();
-        state.focusable = row_ >= grid()->FixedRows() && col_ >= grid()->FixedCols();
-        state.focused = grid()->hasFocus() && row_ == grid()->Row() && col_ == grid()->Col();
-        state.invisible = state.offscreen = grid()->CellRect(col_, row_).isEmpty();
-        return state;
     }
     void *interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
@@ -78,7 +46,26 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface *table() const override { return parent(); }
 
+protected:
+    QString name() const override { return grid()->CellText(col_, row_); }
+    QRect place() const override {
+        const QRect drawn = grid()->CellRect(col_, row_);
+        return drawn.isEmpty() ? QRect() : drawn.translated(grid()->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    QAccessible::State validState() const override {
+        QAccessible::State state;
+        // Selectable only while a range is selected: a reader says "not
+        // selected" of every selectable cell of a row it reads outside the range.
+        state.selectable = heardSelection().has_value();
+        state.selected = isSelected();
+        state.focusable = row_ >= grid()->FixedRows() && col_ >= grid()->FixedCols();
+        state.focused = grid()->hasFocus() && row_ == grid()->Row() && col_ == grid()->Col();
+        state.invisible = state.offscreen = grid()->CellRect(col_, row_).isEmpty();
+        return state;
+    }
+
 private:
+    GridTable *gridTable() const;
     std::optional<TGridRect> heardSelection() const;
     TStringGrid *grid() const;
     // The grid while it still has this cell, otherwise null.
@@ -87,7 +74,6 @@ private:
         return holder && row_ < holder->RowCount() && col_ < holder->ColCount() ? holder : nullptr;
     }
 
-    GridTable *table_;  // which gives up its cells before it goes
     int row_;
     int col_;
 };
@@ -248,26 +234,26 @@ private:
     mutable KeptCells kept_;
 };
 
-TStringGrid *GridCell::grid() const { return table_->grid(); }
+GridCell::GridCell(GridTable *table, int row, int col) : ChildlessAccessible(table), row_(row), col_(col) {}
 
-std::optional<TGridRect> GridCell::heardSelection() const { return table_->heardSelection(); }
+GridTable *GridCell::gridTable() const { return static_cast<GridTable *>(parent()); }
 
-QWindow *GridCell::window() const { return table_->window(); }
+TStringGrid *GridCell::grid() const { return gridTable()->grid(); }
 
-QAccessibleInterface *GridCell::parent() const { return table_; }
+std::optional<TGridRect> GridCell::heardSelection() const { return gridTable()->heardSelection(); }
 
 QList<QAccessibleInterface *> GridCell::columnHeaderCells() const {
     QList<QAccessibleInterface *> headers;
     if (!isValid()) return headers;
-    for (int row = 0; row < grid()->FixedRows(); ++row) headers.append(table_->cellAt(row, col_));
+    for (int row = 0; row < grid()->FixedRows(); ++row) headers.append(gridTable()->cellAt(row, col_));
     return headers;
 }
 
 QList<QAccessibleInterface *> GridCell::rowHeaderCells() const {
     QList<QAccessibleInterface *> headers;
     if (!isValid()) return headers;
-    const auto [first, last] = table_->rowHeaderCols();
-    for (int col = first; col <= last; ++col) headers.append(table_->cellAt(row_, col));
+    const auto [first, last] = gridTable()->rowHeaderCols();
+    for (int col = first; col <= last; ++col) headers.append(gridTable()->cellAt(row_, col));
     return headers;
 }
 
