@@ -1,3 +1,4 @@
+// What a screen reader finds of a TChart and of its marked point (chart_accessible.h).
 #include "components/accessible/chart_accessible.h"
 
 #include "components/accessible/childless_accessible.h"

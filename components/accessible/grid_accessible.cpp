@@ -1,3 +1,4 @@
+// TStringGrid as screen readers see it: the table and its cells (grid_accessible.h).
 #include "components/accessible/grid_accessible.h"
 
 #include <QAccessibleWidget>

@@ -1,3 +1,4 @@
+// What the table holds: its cells' texts, the current cell and the selection (grid_cells.h).
 #include "components/grid/grid_cells.h"
 
 #include <algorithm>

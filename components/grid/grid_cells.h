@@ -1,3 +1,5 @@
+// What the table holds, apart from how it is drawn: its cells' texts, the
+// current cell and the selection.
 #pragma once
 
 #include <QHash>

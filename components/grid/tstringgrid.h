@@ -22,7 +22,8 @@ class QPainter;
 // drag of the mouse, extends the selection from the anchor. Ctrl+A selects
 // every cell, the header included. Ctrl+C and the context menu copy the
 // selection as text: a cell's text as shown, tab between cells, a line feed
-// after every row. Ctrl+S and the context menu save the whole table to a file.
+// after every row. Ctrl+S and the context menu save the whole table to a file
+// (copy_and_save.h).
 // Screen readers read it as a table (grid_accessible.h).
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
