@@ -1,3 +1,4 @@
+// TStringGrid's view: its geometry, drawing, keys, mouse, and what it tells screen readers.
 #include "components/grid/tstringgrid.h"
 
 #include <QAccessible>
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 #include "components/app/guarded_action.h"
 #include "components/grid/cell_painter.h"
@@ -129,8 +131,7 @@ void TStringGrid::CopyToClipboard() { copy_selection(cells_); }
 bool TStringGrid::SaveToFile(const QString &path) { return save_cells(this, cells_, path, csv_separator_); }
 
 void TStringGrid::SaveAs() {
-    const QString path = ask_table_file_name(this);
-    if (!path.isEmpty()) SaveToFile(path);
+    if (const QString path = ask_table_file_name(this); !path.isEmpty()) SaveToFile(path);
 }
 
 int TStringGrid::rowPitch() const { return row_height_ + grid_line_width; }
@@ -230,38 +231,21 @@ void TStringGrid::resizeEvent(QResizeEvent *event) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
+    // Where each key takes the current cell: {column, row}.
     const qint64 page = VisibleRowCount();
-    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
-    switch (event->key()) {
-    case Qt::Key_Up:
-        moveCurrent(Col(), Row() - 1, extend);
-        break;
-    case Qt::Key_Down:
-        moveCurrent(Col(), Row() + 1, extend);
-        break;
-    case Qt::Key_PageUp:
-        moveCurrent(Col(), Row() - page, extend);
-        break;
-    case Qt::Key_PageDown:
-        moveCurrent(Col(), Row() + page, extend);
-        break;
-    case Qt::Key_Home:
-        moveCurrent(Col(), FixedRows(), extend);
-        break;
-    case Qt::Key_End:
-        moveCurrent(Col(), RowCount() - 1, extend);
-        break;
-    case Qt::Key_Left:
-        moveCurrent(Col() - 1, Row(), extend);
-        break;
-    case Qt::Key_Right:
-        moveCurrent(Col() + 1, Row(), extend);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
+    const std::pair<int, std::pair<int, qint64>> moves[] = {
+        {Qt::Key_Up, {Col(), Row() - 1}},        {Qt::Key_Down, {Col(), Row() + 1}},
+        {Qt::Key_PageUp, {Col(), Row() - page}}, {Qt::Key_PageDown, {Col(), Row() + page}},
+        {Qt::Key_Home, {Col(), FixedRows()}},    {Qt::Key_End, {Col(), RowCount() - 1}},
+        {Qt::Key_Left, {Col() - 1, Row()}},      {Qt::Key_Right, {Col() + 1, Row()}},
+    };
+    for (const auto &[key, to] : moves) {
+        if (event->key() != key) continue;
+        moveCurrent(to.first, to.second, event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
         return;
     }
-    event->accept();
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent *event) {
