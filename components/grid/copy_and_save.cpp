@@ -6,7 +6,6 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 
 #include "components/app/message_error.h"
@@ -21,15 +20,7 @@ constexpr qint64 rows_per_step = 65536;
 }  // namespace
 
 QString copied_text(const GridCells &cells, TGridRect range) {
-    std::string text;
-    // A tab-separated table has no use for a CSV separator.
-    table_file::TableWriter writer(table_file::Format::tab_separated, ';', [&text](std::string_view piece) {
-        text += piece;
-        return true;
-    });
-    cells.write(range, writer);
-    writer.finish();
-    return QString::fromStdString(text);
+    return QString::fromStdString(cells.tabSeparated(range));
 }
 
 void copy_selection(const GridCells &cells) {

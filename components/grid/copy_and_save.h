@@ -13,8 +13,7 @@ class QWidget;
 constexpr qint64 max_copied_rows = 1048576;
 
 // The cells of `range` as copied: a cell's text as shown, tab between cells, a
-// line feed after every row.
-// Ex: years 2011..2012 and their sums -> "2011\t10000,00\n2012\t10500,00\n"
+// line feed after every row (GridCells::tabSeparated).
 QString copied_text(const GridCells &cells, TGridRect range);
 
 // Puts copied_text of the selection on the clipboard. A selection of more than

@@ -83,6 +83,9 @@ public:
     void clearComputedRows();
     // Appends the cells of `cells` to writer, a row at a time, in its format.
     void write(TGridRect cells, table_file::TableWriter &writer) const;
+    // The cells of `cells` as tab-separated text, the form the clipboard takes.
+    // Ex: years 2011..2012 and their sums -> "2011\t10000,00\n2012\t10500,00\n"
+    std::string tabSeparated(TGridRect cells) const;
 
     qint64 row() const { return row_; }
     int col() const { return col_; }
