@@ -2,7 +2,6 @@
 #include "components/accessible/chart_accessible.h"
 
 #include "components/accessible/childless_accessible.h"
-
 #include "components/chart/tchart.h"
 #include "components/chart/tlineseries.h"
 
