@@ -1,3 +1,4 @@
+// The factories that give screen readers their view of our widgets (accessible_factories.h).
 #include "components/accessible/accessible_factories.h"
 
 #include <QAccessibleWidget>

@@ -1,56 +1,46 @@
+// What a screen reader finds of a TChart and of its marked point (chart_accessible.h).
 #include "components/accessible/chart_accessible.h"
 
+#include "components/accessible/childless_accessible.h"
 #include "components/chart/tchart.h"
 #include "components/chart/tlineseries.h"
 
 namespace {
 
 // One point of the chart, as a reader hears it: the readout's text.
-class ChartPoint : public QAccessibleInterface {
+class ChartPoint : public ChildlessAccessible {
 public:
     ChartPoint(ChartAccessible *chart, qsizetype index)
-        : chart_(chart), index_(index), readout_(chart->chart()->PointText(index)) {}
+        : ChildlessAccessible(chart), index_(index), readout_(chart->chart()->PointText(index)) {}
 
     // While the chart holds a mark and the point's readout is still the one
     // it was made with: a reader asking after a point of an earlier run finds
     // it gone, rather than reading another run's year by its index.
     bool isValid() const override {
-        const TChart *chart = chart_->chart();
+        const TChart *chart = chartAccessible()->chart();
         return chart && chart->MarkedPoint() >= 0 && index_ < chart->Series()->Count() &&
                chart->PointText(index_) == readout_;
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return chart_->window(); }
-    QAccessibleInterface *parent() const override { return chart_; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text kind) const override {
-        // The readout's lines as one phrase, which braille shows on its one line.
-        if (kind != QAccessible::Name || !isValid()) return {};
-        return readout_.split(QLatin1Char('\n')).join(QStringLiteral(", "));
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    // The mark is drawn inside the chart; the chart's place stands for it.
-    QRect rect() const override { return isValid() ? chart_->rect() : QRect(); }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focusable = true;
-        state.focused = chart_->chart()->hasFocus() && chart_->chart()->MarkedPoint() == index_;
-        return state;
-    }
 
     qsizetype index() const { return index_; }
 
+protected:
+    // The readout's lines as one phrase, which braille shows on its one line.
+    QString name() const override { return readout_.split(QLatin1Char('\n')).join(QStringLiteral(", ")); }
+    // The mark is drawn inside the chart; the chart's place stands for it.
+    QRect place() const override { return chartAccessible()->rect(); }
+    QAccessible::State validState() const override {
+        const TChart *chart = chartAccessible()->chart();
+        QAccessible::State state;
+        state.focusable = true;
+        state.focused = chart->hasFocus() && chart->MarkedPoint() == index_;
+        return state;
+    }
+
 private:
-    ChartAccessible *chart_;  // which gives up its points before it goes
+    ChartAccessible *chartAccessible() const { return static_cast<ChartAccessible *>(parent()); }
+
     qsizetype index_;
     QString readout_;
 };

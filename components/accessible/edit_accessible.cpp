@@ -1,3 +1,4 @@
+// What a screen reader finds of a TEdit (edit_accessible.h).
 #include "components/accessible/edit_accessible.h"
 
 #include "components/controls/tedit.h"

@@ -1,147 +1,35 @@
+// TStringGrid as screen readers see it: the table and its cells (grid_accessible.h).
 #include "components/accessible/grid_accessible.h"
 
 #include <QAccessibleWidget>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <optional>
 #include <utility>
 
+#include "components/accessible/childless_accessible.h"
+#include "components/accessible/kept_cells.h"
 #include "components/grid/tstringgrid.h"
 
 namespace {
 
-// Cells kept at once: far more than any reader holds between two questions.
-constexpr std::size_t kept_cells = 1024;
 // A list of selected cells, rows or columns stops here; the counts stay whole.
-// Well below kept_cells, so that a listed cell outlives the list.
+// Well below what the table keeps, so that a listed cell outlives the list.
 constexpr int listed_at_most = 256;
-
-// The ids of the cells a table keeps: the last kept_cells made, by row and
-// column. A reader walking the table asks for a new cell at every step, so
-// keeping one must cost next to nothing beside Qt's own registering: a ring
-// holds the cells oldest first, and an open-addressed index of ring places
-// finds a cell in a probe or two. A cell let go of leaves a mark in the
-// index, swept away when the marks mount up.
-class KeptCells {
-public:
-    KeptCells() { sweep(); }
-
-    // The kept cell's id, or 0.
-    QAccessible::Id find(int row, int col) const {
-        const qint64 key = key_of(row, col);
-        for (std::size_t at = home(key);; at = (at + 1) % index_size) {
-            const int place = index_[at];
-            if (place == empty) return 0;
-            if (place != let_go && ring_[static_cast<std::size_t>(place)].key == key)
-                return ring_[static_cast<std::size_t>(place)].id;
-        }
-    }
-    // Keeps a cell just made, not kept before; gives back the id of the
-    // oldest cell when it is let go of to make room, otherwise 0.
-    QAccessible::Id keep(int row, int col, QAccessible::Id id) {
-        const std::size_t place = made_ % kept_cells;
-        QAccessible::Id dropped = 0;
-        if (made_ >= kept_cells) {
-            dropped = ring_[place].id;
-            std::size_t at = home(ring_[place].key);
-            while (index_[at] != static_cast<int>(place)) at = (at + 1) % index_size;
-            index_[at] = let_go;
-            ++let_go_count_;
-        }
-        ring_[place] = {key_of(row, col), id};
-        ++made_;
-        if (let_go_count_ > kept_cells)
-            sweep();
-        else
-            index(static_cast<int>(place));
-        return dropped;
-    }
-    template <typename Function>
-    void forEachId(Function function) const {
-        for (std::size_t place = 0; place < std::min(made_, kept_cells); ++place) function(ring_[place].id);
-    }
-    void clear() {
-        made_ = 0;
-        sweep();
-    }
-
-private:
-    struct Kept {
-        qint64 key;
-        QAccessible::Id id;
-    };
-    static constexpr int index_bits = 12;
-    static constexpr std::size_t index_size = std::size_t{1} << index_bits;
-    static_assert(index_size >= 4 * kept_cells, "room for every kept cell and as many marks, and empty places");
-    static constexpr int empty = -1, let_go = -2;
-
-    static qint64 key_of(int row, int col) { return qint64{row} << 32 | col; }
-    static std::size_t home(qint64 key) {
-        return static_cast<std::size_t>(static_cast<quint64>(key) * 0x9E3779B97F4A7C15u >> (64 - index_bits));
-    }
-    void index(int place) {
-        std::size_t at = home(ring_[static_cast<std::size_t>(place)].key);
-        while (index_[at] != empty && index_[at] != let_go) at = (at + 1) % index_size;
-        index_[at] = place;
-    }
-    void sweep() {
-        index_.fill(empty);
-        let_go_count_ = 0;
-        for (std::size_t place = 0; place < std::min(made_, kept_cells); ++place) index(static_cast<int>(place));
-    }
-
-    std::array<Kept, kept_cells> ring_{};
-    std::array<int, index_size> index_{};  // ring places; empty, or let_go where a cell was
-    std::size_t made_ = 0;
-    std::size_t let_go_count_ = 0;
-};
+static_assert(std::size_t{listed_at_most} < KeptCells::capacity);
 
 class GridTable;
 
-class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCell : public ChildlessAccessible, public QAccessibleTableCellInterface {
 public:
-    GridCell(GridTable *table, int row, int col) : table_(table), row_(row), col_(col) {}
+    GridCell(GridTable *table, int row, int col);
 
     bool isValid() const override { return gridHoldingIt(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text kind) const override {
-        const TStringGrid *holder = gridHoldingIt();
-        return kind == QAccessible::Name && holder ? holder->CellText(col_, row_) : QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override {
-        if (!isValid()) return {};
-        const QRect drawn = grid()->CellRect(col_, row_);
-        return drawn.isEmpty() ? QRect() : drawn.translated(grid()->viewport()->mapToGlobal(QPoint(0, 0)));
-    }
     QAccessible::Role role() const override {
         if (isValid() && row_ < grid()->FixedRows()) return QAccessible::ColumnHeader;
         if (isValid() && col_ < grid()->FixedCols()) return QAccessible::RowHeader;
         return QAccessible::Cell;
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        // Selectable only while a range is selected: a reader says "not
-        // selected" of every selectable cell of a row it reads outside the range.
-        state.selectable = heardSelection().has_value();
-        state.selected = isSelected();
-        state.focusable = row_ >= grid()->FixedRows() && col_ >= grid()->FixedCols();
-        state.focused = grid()->hasFocus() && row_ == grid()->Row() && col_ == grid()->Col();
-        state.invisible = state.offscreen = grid()->CellRect(col_, row_).isEmpty();
-        return state;
     }
     void *interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
@@ -149,8 +37,7 @@ public:
 
     bool isSelected() const override {
         const std::optional<TGridRect> selection = isValid() ? heardSelection() : std::nullopt;
-        return selection && col_ >= selection->Left && col_ <= selection->Right && row_ >= selection->Top &&
-               row_ <= selection->Bottom;
+        return selection && selection->contains(col_, row_);
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override;
     QList<QAccessibleInterface *> rowHeaderCells() const override;
@@ -160,7 +47,26 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface *table() const override { return parent(); }
 
+protected:
+    QString name() const override { return grid()->CellText(col_, row_); }
+    QRect place() const override {
+        const QRect drawn = grid()->CellRect(col_, row_);
+        return drawn.isEmpty() ? QRect() : drawn.translated(grid()->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    QAccessible::State validState() const override {
+        QAccessible::State state;
+        // Selectable only while a range is selected: a reader says "not
+        // selected" of every selectable cell of a row it reads outside the range.
+        state.selectable = heardSelection().has_value();
+        state.selected = isSelected();
+        state.focusable = row_ >= grid()->FixedRows() && col_ >= grid()->FixedCols();
+        state.focused = grid()->hasFocus() && row_ == grid()->Row() && col_ == grid()->Col();
+        state.invisible = state.offscreen = grid()->CellRect(col_, row_).isEmpty();
+        return state;
+    }
+
 private:
+    GridTable *gridTable() const;
     std::optional<TGridRect> heardSelection() const;
     TStringGrid *grid() const;
     // The grid while it still has this cell, otherwise null.
@@ -169,7 +75,6 @@ private:
         return holder && row_ < holder->RowCount() && col_ < holder->ColCount() ? holder : nullptr;
     }
 
-    GridTable *table_;  // which gives up its cells before it goes
     int row_;
     int col_;
 };
@@ -330,26 +235,26 @@ private:
     mutable KeptCells kept_;
 };
 
-TStringGrid *GridCell::grid() const { return table_->grid(); }
+GridCell::GridCell(GridTable *table, int row, int col) : ChildlessAccessible(table), row_(row), col_(col) {}
 
-std::optional<TGridRect> GridCell::heardSelection() const { return table_->heardSelection(); }
+GridTable *GridCell::gridTable() const { return static_cast<GridTable *>(parent()); }
 
-QWindow *GridCell::window() const { return table_->window(); }
+TStringGrid *GridCell::grid() const { return gridTable()->grid(); }
 
-QAccessibleInterface *GridCell::parent() const { return table_; }
+std::optional<TGridRect> GridCell::heardSelection() const { return gridTable()->heardSelection(); }
 
 QList<QAccessibleInterface *> GridCell::columnHeaderCells() const {
     QList<QAccessibleInterface *> headers;
     if (!isValid()) return headers;
-    for (int row = 0; row < grid()->FixedRows(); ++row) headers.append(table_->cellAt(row, col_));
+    for (int row = 0; row < grid()->FixedRows(); ++row) headers.append(gridTable()->cellAt(row, col_));
     return headers;
 }
 
 QList<QAccessibleInterface *> GridCell::rowHeaderCells() const {
     QList<QAccessibleInterface *> headers;
     if (!isValid()) return headers;
-    const auto [first, last] = table_->rowHeaderCols();
-    for (int col = first; col <= last; ++col) headers.append(table_->cellAt(row_, col));
+    const auto [first, last] = gridTable()->rowHeaderCols();
+    for (int col = first; col <= last; ++col) headers.append(gridTable()->cellAt(row_, col));
     return headers;
 }
 

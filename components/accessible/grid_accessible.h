@@ -19,7 +19,7 @@ class QObject;
 //
 // A table of two billion rows cannot keep an interface for each cell: a cell's
 // interface is made when asked for and kept among the last few asked, by its
-// QAccessible id. Every kept cell is given up when the grid's rows change or
+// QAccessible id (kept_cells.h). Every kept cell is given up when the grid's rows change or
 // the grid goes, so a reader holding an older one finds it gone, never dangling.
 //
 // The table's children are its cells, row by row: child i is the cell in row

@@ -1,3 +1,4 @@
+// What the table holds: its cells' texts, the current cell and the selection (grid_cells.h).
 #include "components/grid/grid_cells.h"
 
 #include <algorithm>
@@ -103,6 +104,18 @@ void GridCells::write(TGridRect cells, table_file::TableWriter &writer) const {
     }
 }
 
+std::string GridCells::tabSeparated(TGridRect cells) const {
+    std::string text;
+    // A tab-separated table has no use for a CSV separator.
+    table_file::TableWriter writer(table_file::Format::tab_separated, ';', [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    write(cells, writer);
+    writer.finish();
+    return text;
+}
+
 void GridCells::moveCurrent(int col, qint64 row, bool extend) {
     row_ = std::clamp<qint64>(row, fixed_rows_, row_count_ - 1);
     col_ = std::clamp(col, fixed_cols_, col_count_ - 1);
@@ -121,8 +134,4 @@ void GridCells::setSelection(TGridRect selection) {
                   clamp_row(std::min(selection.Top, selection.Bottom)),
                   clamp_col(std::max(selection.Left, selection.Right)),
                   clamp_row(std::max(selection.Top, selection.Bottom))};
-}
-
-bool GridCells::selected(int col, qint64 row) const {
-    return col >= selection_.Left && col <= selection_.Right && row >= selection_.Top && row <= selection_.Bottom;
 }

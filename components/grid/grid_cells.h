@@ -1,3 +1,5 @@
+// What the table holds, apart from how it is drawn: its cells' texts, the
+// current cell and the selection.
 #pragma once
 
 #include <QHash>
@@ -26,6 +28,7 @@ struct TGridRect {
     int Right = 0;
     qint64 Bottom = 0;
     qint64 rowCount() const { return Bottom - Top + 1; }
+    bool contains(int col, qint64 row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
     friend bool operator==(const TGridRect &, const TGridRect &) = default;
 };
 
@@ -80,6 +83,9 @@ public:
     void clearComputedRows();
     // Appends the cells of `cells` to writer, a row at a time, in its format.
     void write(TGridRect cells, table_file::TableWriter &writer) const;
+    // The cells of `cells` as tab-separated text, the form the clipboard takes.
+    // Ex: years 2011..2012 and their sums -> "2011\t10000,00\n2012\t10500,00\n"
+    std::string tabSeparated(TGridRect cells) const;
 
     qint64 row() const { return row_; }
     int col() const { return col_; }
@@ -90,7 +96,7 @@ public:
     // Kept within the grid; the current cell stays where it is.
     void setSelection(TGridRect selection);
     void selectAll() { setSelection({0, 0, col_count_ - 1, row_count_ - 1}); }
-    bool selected(int col, qint64 row) const;
+    bool selected(int col, qint64 row) const { return selection_.contains(col, row); }
 
 private:
     bool computed(qint64 row) const { return computed_ && row >= computed_first_ && row <= computed_last_; }

@@ -1,39 +1,18 @@
+// TStringGrid's view: its geometry, drawing, keys, mouse, and what it tells screen readers.
 #include "components/grid/tstringgrid.h"
 
 #include <QAccessible>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <limits>
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "components/app/guarded_action.h"
-#include "components/app/message_error.h"
-#include "components/app/save_file.h"
-#include "components/app/tapplication.h"
-#include "messages/run_messages.h"
-#include "table_file/table_writer.h"
-
-namespace {
-
-// Room a classic grid gives a line of text in its default font.
-constexpr int classic_row_height = 24;
-constexpr int text_margin = 2;
-
-int row_height_for(const QFontMetrics &metrics) {
-    return std::max(classic_row_height, metrics.height() + 2 * text_margin);
-}
-
-// Rows written between two looks at the progress: a few milliseconds' work.
-constexpr qint64 rows_per_step = 65536;
-
-}  // namespace
+#include "components/grid/cell_painter.h"
+#include "components/grid/copy_and_save.h"
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
@@ -140,54 +119,22 @@ void TStringGrid::setSelection(TGridRect selection) {
     viewport()->update();
 }
 
-void TStringGrid::selectAll() { setSelection({0, 0, ColCount() - 1, RowCount() - 1}); }
-
-QString TStringGrid::SelectedText() const {
-    std::string text;
-    table_file::TableWriter writer(table_file::Format::tab_separated, csv_separator_, [&text](std::string_view piece) {
-        text += piece;
-        return true;
-    });
-    WriteCells(Selection(), writer);
-    writer.finish();
-    return QString::fromStdString(text);
+void TStringGrid::selectAll() {
+    cells_.selectAll();
+    viewport()->update();
 }
 
-void TStringGrid::CopyToClipboard() {
-    if (Selection().rowCount() > max_copied_rows)
-        throw MessageError(QStringLiteral("Выделено строк: %1. В буфер обмена помещается не больше %2 строк; "
-                                          "сохраните таблицу в файл: «Сохранить таблицу…» (Ctrl+S)")
-                               .arg(Selection().rowCount())
-                               .arg(max_copied_rows)
-                               .toStdString());
-    QGuiApplication::clipboard()->setText(SelectedText());
-}
+QString TStringGrid::SelectedText() const { return copied_text(cells_, Selection()); }
 
-bool TStringGrid::SaveToFile(const QString &path) {
-    const SaveWords words{QStringLiteral("Сохранение таблицы…"), QStringLiteral("Не удалось сохранить таблицу в «%1»: %2")};
-    return save_file(this, path, words, [this, &path](QIODevice &file, const SaveProgress &progress) {
-        table_file::TableWriter writer(table_file::format_for_file_name(path.toStdString()), csv_separator_,
-                                       [&file](std::string_view piece) {
-                                           const auto size = static_cast<qint64>(piece.size());
-                                           return file.write(piece.data(), size) == size;
-                                       });
-        const qint64 steps = (RowCount() + rows_per_step - 1) / rows_per_step;
-        for (qint64 step = 0; step < steps; ++step) {
-            const qint64 first = step * rows_per_step;
-            WriteCells({0, first, ColCount() - 1, std::min(first + rows_per_step, RowCount()) - 1}, writer);
-            if (writer.failed()) return Written::failed;
-            if (!progress(step + 1, steps)) return Written::cancelled;
-        }
-        return writer.finish() ? Written::whole : Written::failed;
-    });
-}
+void TStringGrid::CopyToClipboard() { copy_selection(cells_); }
+
+bool TStringGrid::SaveToFile(const QString &path) { return save_cells(this, cells_, path, csv_separator_); }
 
 void TStringGrid::SaveAs() {
-    const QString path = ask_save_name(this, QStringLiteral("Сохранить таблицу"), QStringLiteral("таблица.csv"),
-                                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")},
-                                        {QStringLiteral("Текст с табуляцией (*.tsv *.txt)"), QStringLiteral(".tsv")}});
-    if (!path.isEmpty()) SaveToFile(path);
+    if (const QString path = ask_table_file_name(this); !path.isEmpty()) SaveToFile(path);
 }
+
+int TStringGrid::rowPitch() const { return row_height_ + grid_line_width; }
 
 qint64 TStringGrid::TopRow() const { return verticalScrollBar()->value(); }
 
@@ -267,31 +214,13 @@ void TStringGrid::paintEvent(QPaintEvent *) {
 }
 
 void TStringGrid::paintRow(QPainter &painter, qint64 row, int top) const {
-    const QPalette &colors = palette();
-    const QPen grid_line(colors.color(QPalette::Mid), grid_line_width);
     for (int col = 0; col < ColCount(); ++col) {
         const QRect cell(colLeft(col), top, col_widths_[col], row_height_);
         if (cell.right() < 0 || cell.left() >= viewport()->width()) continue;
-        const bool header = row < FixedRows() || col < FixedCols();
-        const bool current = row == Row() && col == Col();
-        QPalette::ColorRole text_role = QPalette::Text;
-        if (header) {
-            painter.fillRect(cell, colors.button());
-            text_role = QPalette::ButtonText;
-        } else if (cells_.selected(col, row)) {
-            painter.fillRect(cell, colors.highlight());
-            text_role = QPalette::HighlightedText;
-        }
-        painter.setPen(colors.color(text_role));
-        painter.drawText(cell.adjusted(text_margin, 0, -text_margin, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, CellText(col, row));
-        if (current && hasFocus()) {
-            painter.setPen(QPen(colors.color(QPalette::HighlightedText), 1, Qt::DotLine));
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        }
-        painter.setPen(grid_line);
-        painter.drawLine(cell.right() + 1, top, cell.right() + 1, cell.bottom() + 1);
-        painter.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
+        const CellKind kind = row < FixedRows() || col < FixedCols() ? CellKind::header
+                              : cells_.selected(col, row)            ? CellKind::selected
+                                                                     : CellKind::plain;
+        paint_cell(painter, palette(), cell, kind, row == Row() && col == Col() && hasFocus(), CellText(col, row));
     }
 }
 
@@ -302,38 +231,21 @@ void TStringGrid::resizeEvent(QResizeEvent *event) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
+    // Where each key takes the current cell: {column, row}.
     const qint64 page = VisibleRowCount();
-    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
-    switch (event->key()) {
-    case Qt::Key_Up:
-        moveCurrent(Col(), Row() - 1, extend);
-        break;
-    case Qt::Key_Down:
-        moveCurrent(Col(), Row() + 1, extend);
-        break;
-    case Qt::Key_PageUp:
-        moveCurrent(Col(), Row() - page, extend);
-        break;
-    case Qt::Key_PageDown:
-        moveCurrent(Col(), Row() + page, extend);
-        break;
-    case Qt::Key_Home:
-        moveCurrent(Col(), FixedRows(), extend);
-        break;
-    case Qt::Key_End:
-        moveCurrent(Col(), RowCount() - 1, extend);
-        break;
-    case Qt::Key_Left:
-        moveCurrent(Col() - 1, Row(), extend);
-        break;
-    case Qt::Key_Right:
-        moveCurrent(Col() + 1, Row(), extend);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
+    const std::pair<int, std::pair<int, qint64>> moves[] = {
+        {Qt::Key_Up, {Col(), Row() - 1}},        {Qt::Key_Down, {Col(), Row() + 1}},
+        {Qt::Key_PageUp, {Col(), Row() - page}}, {Qt::Key_PageDown, {Col(), Row() + page}},
+        {Qt::Key_Home, {Col(), FixedRows()}},    {Qt::Key_End, {Col(), RowCount() - 1}},
+        {Qt::Key_Left, {Col() - 1, Row()}},      {Qt::Key_Right, {Col() + 1, Row()}},
+    };
+    for (const auto &[key, to] : moves) {
+        if (event->key() != key) continue;
+        moveCurrent(to.first, to.second, event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
         return;
     }
-    event->accept();
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent *event) {

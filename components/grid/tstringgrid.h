@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "components/grid/copy_and_save.h"
 #include "components/grid/grid_cells.h"
 
 class QPainter;
@@ -21,7 +22,8 @@ class QPainter;
 // drag of the mouse, extends the selection from the anchor. Ctrl+A selects
 // every cell, the header included. Ctrl+C and the context menu copy the
 // selection as text: a cell's text as shown, tab between cells, a line feed
-// after every row. Ctrl+S and the context menu save the whole table to a file.
+// after every row. Ctrl+S and the context menu save the whole table to a file
+// (copy_and_save.h).
 // Screen readers read it as a table (grid_accessible.h).
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -36,8 +38,7 @@ class TStringGrid : public QAbstractScrollArea {
 public:
     using TGridRect = ::TGridRect;
 
-    // A clipboard takes at most this many rows, as many as a spreadsheet holds.
-    static constexpr qint64 max_copied_rows = 1048576;
+    static constexpr qint64 max_copied_rows = ::max_copied_rows;
 
     using ComputedText = GridCells::ComputedText;
     using RowsText = GridCells::RowsText;
@@ -78,17 +79,13 @@ public:
     TGridRect Selection() const { return cells_.selection(); }
     void setSelection(TGridRect selection);
     void selectAll();
-    // The selection as copied: "2011\t10000,00\n2012\t10500,00\n".
+    // Copying and saving are copy_and_save.h's, over the cells.
+    // The selection as copied: "2011\t10000,00\n2012\t10500,00\n" (copied_text).
     QString SelectedText() const;
-    // Puts SelectedText() on the clipboard. A selection of more than
-    // max_copied_rows rows is not copied: MessageError says why and points to saving.
+    // Puts SelectedText() on the clipboard; refuses more than max_copied_rows rows (copy_selection).
     void CopyToClipboard();
-
-    // Writes every row to path, all or nothing: tab-separated text, or CSV
-    // with csvSeparator() between fields when the name ends in ".csv". A long
-    // table shows its progress with a cancel button. False when cancelled;
-    // MessageError with the system's reason when the file cannot be written.
-    // Either way a file already at path is left as it was.
+    // Writes every row to path, all or nothing: tab-separated, or CSV with
+    // csvSeparator() when the name ends in ".csv" (save_cells).
     bool SaveToFile(const QString &path);
     // Asks for a file name, then saves to it.
     void SaveAs();
@@ -127,7 +124,7 @@ private:
     // the rows they were told of are gone.
     void announceCurrent();
     void announceNewRows();
-    int rowPitch() const { return row_height_ + grid_line_width; }
+    int rowPitch() const;  // a row's height and its grid line's
     int headerHeight() const { return FixedRows() * rowPitch(); }
     int rowTop(qint64 row) const;  // viewport y of a row in view
     qint64 rowAt(int y) const;     // -1 below the last row
@@ -139,7 +136,6 @@ private:
     // GridCells::moveCurrent, and the view follows.
     void moveCurrent(int col, qint64 row, bool extend);
 
-    static constexpr int grid_line_width = 1;
     static constexpr int default_col_width = 64;
 
     GridCells cells_;

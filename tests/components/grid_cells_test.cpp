@@ -27,16 +27,7 @@ struct Table {
                 }
             });
     }
-    std::string written(TGridRect range) const {
-        std::string text;
-        table_file::TableWriter writer(table_file::Format::tab_separated, ';', [&text](std::string_view piece) {
-            text += piece;
-            return true;
-        });
-        cells.write(range, writer);
-        writer.finish();
-        return text;
-    }
+    std::string written(TGridRect range) const { return cells.tabSeparated(range); }
 
     GridCells cells;
     qint64 bulk_rows = 0;
