@@ -14,10 +14,10 @@
 #include "components/chart/tlineseries.h"
 #include "components/grid/tstringgrid.h"
 #include "main_window/find_year.h"
+#include "main_window/qt_text.h"
 #include "main_window/report.h"
 #include "messages/error_report.h"
 #include "number_text/read_integer.h"
-#include "number_text/visible_text.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
 #include "ui_Unit1.h"
@@ -26,10 +26,6 @@ namespace {
 
 bool is_digit(char32_t key) { return key >= U'0' && key <= U'9'; }
 constexpr char32_t backspace = 8;
-
-// A field's text as the readings take it: as it shows, without the invisible
-// format characters a paste may bring.
-std::string text_read(const QString &text) { return number_text::visible_text(text.toStdString()); }
 
 // The start sum as read: a comma, pasted where the locale's separator is
 // another, is that separator, as the decimal key enters it.
@@ -59,10 +55,6 @@ void correct_percent(TEdit *field, const char *fallback) {
         field->setText(QStringLiteral("1"));
     else if (reading.value > 100)
         field->setText(QStringLiteral("99"));
-}
-
-QString qstring_of(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 // Builds the components Unit1.ui describes onto the form; gives back the chart's line.

@@ -14,24 +14,17 @@
 #include "components/app/guarded_action.h"
 #include "components/app/tapplication.h"
 #include "components/grid/tstringgrid.h"
+#include "main_window/qt_text.h"
 #include "messages/error_report.h"
 #include "messages/run_messages.h"
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
 #include "number_text/two_decimal_text.h"
-#include "number_text/visible_text.h"
 #include "projection/first_year_reaching.h"
 #include "projection/projection.h"
 #include "projection/table_layout.h"
 
 namespace {
-
-QString qstring_of(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// What a person typed, as the readings take it: without the invisible format characters.
-std::string text_read(const QString &typed) { return number_text::visible_text(typed.toStdString()); }
 
 // What an answer repeats of the text typed: at most its start, as the field
 // shows it (control characters as spaces), so that a pasted megabyte or a

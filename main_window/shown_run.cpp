@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "main_window/qt_text.h"
 #include "messages/error_report.h"
 #include "projection/projection.h"
-
-namespace {
-
-QString qstring_of(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-}  // namespace
 
 ShownRun::ShownRun() : run_(std::make_shared<const projection::Projection>()) {}
 
