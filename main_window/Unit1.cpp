@@ -78,7 +78,7 @@ void add_report_actions(TForm1 *form, Ui::TForm1 &ui) {
         holder->addActions({separator, save, print});
 }
 
-ShownRun::Fields fields_of(const Ui::TForm1 &ui) {
+RunFields fields_of(const Ui::TForm1 &ui) {
     return {ui.Edit1->Text(), ui.Edit2->Text(), ui.Edit3->Text(), ui.Edit4->Text(), ui.CheckBox1->Checked()};
 }
 
@@ -139,7 +139,7 @@ void TForm1::Edit4Change() { correct_percent(ui_->Edit4, "8"); }
 void TForm1::Button2Click() { close(); }
 
 void TForm1::Button1Click() {
-    const ShownRun::Fields fields = fields_of(*ui_);
+    const RunFields fields = fields_of(*ui_);
     const std::string sum = start_sum_read(fields.sum, separator_), years = text_read(fields.years),
                       rate = text_read(fields.rate), inflation = text_read(fields.inflation);
     ChartSink chart(*Series1);

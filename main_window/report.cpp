@@ -111,7 +111,7 @@ TableMeasures measure_table(const Page &page) {
 }
 
 // The first page: title, date, the run's inputs, its stop, then the chart in the rest.
-void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const ShownRun::Fields &fields_now,
+void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const RunFields &fields_now,
                      TChart &chart) {
     painter.setFont(font_of(title_points, true));
     const qreal title_height = QFontMetricsF(painter.font(), painter.device()).lineSpacing();
@@ -119,7 +119,7 @@ void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const S
     qreal top = title_height;
     top = page.text(top, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     top += page.line();
-    const ShownRun::Fields &inputs = run.fields();
+    const RunFields &inputs = run.fields();
     if (fields_now != inputs)
         top = page.text(top, QStringLiteral("Поля изменены после расчёта; отчёт показывает последний расчёт"));
     top = page.text(top, QStringLiteral("Начальная сумма: %1").arg(inputs.sum));

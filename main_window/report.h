@@ -29,7 +29,7 @@ namespace report {
 struct Sources {
     TChart &chart;
     const TStringGrid &grid;
-    ShownRun::Fields fields;
+    RunFields fields;
 };
 
 // Which pages go to paper, as a print dialog leaves them: the ones chosen

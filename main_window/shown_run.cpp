@@ -9,7 +9,7 @@
 
 ShownRun::ShownRun() : run_(std::make_shared<const projection::Projection>()) {}
 
-ShownRun::ShownRun(Fields fields, number_text::DecimalSeparator separator,
+ShownRun::ShownRun(RunFields fields, number_text::DecimalSeparator separator,
                    std::shared_ptr<const projection::Projection> run)
     : fields_(std::move(fields)), separator_(separator), run_(std::move(run)) {
     if (run_->failure()) stop_ = qstring_of(messages::error_report_text(*run_->failure()));

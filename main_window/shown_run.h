@@ -10,6 +10,16 @@ namespace projection {
 class Projection;
 }
 
+// The four field texts and the inflation switch, as a run reads them.
+struct RunFields {
+    QString sum;
+    QString years;
+    QString rate;
+    QString inflation;
+    bool inflation_on = true;
+    friend bool operator==(const RunFields &, const RunFields &) = default;
+};
+
 // The run the window shows: made once at «Расчет» (and at start-up) and never
 // changed after. It holds the field texts and the switch as the run read them,
 // the separator its numbers are written with, the run's rows and points, and
@@ -22,21 +32,11 @@ class Projection;
 // table (with_table_refused).
 class ShownRun {
 public:
-    // The four field texts and the inflation switch.
-    struct Fields {
-        QString sum;
-        QString years;
-        QString rate;
-        QString inflation;
-        bool inflation_on = true;
-        friend bool operator==(const Fields &, const Fields &) = default;
-    };
-
     // Nothing run yet: no row and no point.
     ShownRun();
-    ShownRun(Fields fields, number_text::DecimalSeparator separator, std::shared_ptr<const projection::Projection> run);
+    ShownRun(RunFields fields, number_text::DecimalSeparator separator, std::shared_ptr<const projection::Projection> run);
 
-    const Fields &fields() const { return fields_; }
+    const RunFields &fields() const { return fields_; }
     number_text::DecimalSeparator separator() const { return separator_; }
     QString separator_text() const;
     // The stop as the report and the chart's description say it, its error
@@ -62,7 +62,7 @@ public:
     QString summary() const;
 
 private:
-    Fields fields_;
+    RunFields fields_;
     number_text::DecimalSeparator separator_;
     std::shared_ptr<const projection::Projection> run_;
     QString stop_;  // the error report of the stop
