@@ -3,46 +3,25 @@
 #include <QAction>
 #include <QEvent>
 
-#include <array>
 #include <memory>
-#include <span>
 
 #include "components/app/save_file.h"
 #include "components/app/guarded_action.h"
 #include "components/app/tapplication.h"
 #include "components/chart/tchart.h"
-#include "components/chart/tlineseries.h"
 #include "components/grid/tstringgrid.h"
 #include "main_window/find_year.h"
 #include "main_window/qt_text.h"
 #include "main_window/report.h"
-#include "messages/error_report.h"
+#include "main_window/show_run.h"
 #include "number_text/read_integer.h"
 #include "projection/projection.h"
-#include "table_file/table_writer.h"
 #include "ui_Unit1.h"
 
 namespace {
 
 bool is_digit(char32_t key) { return key >= U'0' && key <= U'9'; }
 constexpr char32_t backspace = 8;
-
-// The start sum as read: a comma, pasted where the locale's separator is
-// another, is that separator, as the decimal key enters it.
-// Ex: "1234,5" under a full-stop locale -> "1234.5"
-std::string start_sum_read(const QString &text, number_text::DecimalSeparator separator) {
-    const std::string read = text_read(text);
-    if (separator.text() == ",") return read;
-    std::string entered;
-    entered.reserve(read.size());
-    for (const char c : read) {
-        if (c == ',')
-            entered += separator.text();
-        else
-            entered += c;
-    }
-    return entered;
-}
 
 // A percent field holds a whole number from 1 to 100; anything else is
 // rewritten at once: unreadable to the field's fallback, too small to 1, too
@@ -84,26 +63,6 @@ RunFields fields_of(const Ui::TForm1 &ui) {
 
 report::Sources report_sources(const Ui::TForm1 &ui) { return {*ui.Chart1, *ui.StringGrid1, fields_of(ui)}; }
 
-// A run's points go straight into the chart's line, emptied once the run starts.
-class ChartSink final : public projection::PointSink {
-public:
-    explicit ChartSink(TLineSeries &series) : series_(series) {}
-
-    std::span<projection::ChartPoint> room(std::size_t count) override {
-        if (!started_) series_.Clear();
-        started_ = true;
-        return series_.Room(static_cast<qsizetype>(count));
-    }
-    void written(std::size_t count, std::size_t lowest, std::size_t highest) override {
-        series_.AddWritten(static_cast<qsizetype>(count), static_cast<qsizetype>(lowest),
-                           static_cast<qsizetype>(highest));
-    }
-
-private:
-    TLineSeries &series_;
-    bool started_ = false;
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -112,7 +71,8 @@ TForm1::TForm1(QWidget *parent)
       Series1(set_up_components(*ui_, this)),
       separator_(number_text::locale_decimal_separator()) {
     add_report_actions(this, *ui_);
-    new FindYear(ui_->StringGrid1);
+    // Its actions follow the report's in the table's context menu.
+    finder_ = new FindYear(ui_->StringGrid1);
     TApplication::guard([this] { FormCreate(); });
 }
 
@@ -139,52 +99,11 @@ void TForm1::Edit4Change() { correct_percent(ui_->Edit4, "8"); }
 void TForm1::Button2Click() { close(); }
 
 void TForm1::Button1Click() {
-    const RunFields fields = fields_of(*ui_);
-    const std::string sum = start_sum_read(fields.sum, separator_), years = text_read(fields.years),
-                      rate = text_read(fields.rate), inflation = text_read(fields.inflation);
-    ChartSink chart(*Series1);
-    const auto run = std::make_shared<const projection::Projection>(
-        projection::Projection::compute({sum, years, rate, inflation, fields.inflation_on}, separator_,
-                                        projection::Projection::Access::any_order, &chart));
-    // Inputs the run cannot take leave the table, the chart and the run on screen as they were.
-    if (!run->started()) throw MessageError(*run->failure());
-    FindYear::of(*ui_->StringGrid1).setRun(run, separator_);
-
-    // A negative year count leaves fewer rows than the header needs: the grid
-    // refuses it here, and the table no longer shows the run the chart still does.
-    ui_->StringGrid1->setRowCount(run->row_count());
-    try {
-        ui_->StringGrid1->setFixedRows(1);
-    } catch (const EInvalidGridOperation &refusal) {
-        shown_ = shown_.with_table_refused(QString::fromStdString(messages::error_report_text(refusal.what())));
-        throw;
-    }
-    shown_ = ShownRun(fields, separator_, run);
-    ui_->StringGrid1->setCellText(0, 0, shown_.cell_text(0, 0));
-    ui_->StringGrid1->setCellText(1, 0, shown_.cell_text(1, 0));
-    ui_->StringGrid1->setCellText(0, 1, shown_.cell_text(0, 1));
-    ui_->StringGrid1->setCellText(1, 1, shown_.cell_text(1, 1));
-    // A run without points, or with the lone point of a completed run, leaves the chart empty.
-    if (run->point_count() == 0) Series1->Clear();
-    // The chart's labels and tooltips, and a saved table's fields, are
-    // separated as the table writes numbers.
-    ui_->Chart1->setDecimalSeparator(shown_.separator_text());
-    ui_->Chart1->setPointText([shown = shown_](qsizetype index) { return shown.point_text(index); });
-    ui_->StringGrid1->setCsvSeparator(table_file::csv_field_separator(shown_.separator().text()));
-
-    // The years' rows are written as they come into view; after a stop, the
-    // rows past it stay empty.
-    ui_->StringGrid1->setComputedRows(
-        2, ui_->StringGrid1->RowCount() - 1,
-        [run](int col, qint64 row) { return col == 0 ? run->year_text(row) : std::string(run->sum_text(row).view()); },
-        [run](qint64 first, qint64 last, table_file::TableWriter &writer) {
-            run->for_each_row(first, last, [&writer](std::string_view year, std::string_view sum_text) {
-                const std::array<std::string_view, 2> cells{year, sum_text};
-                writer.write_row(cells);
-            });
-        });
-    ui_->Chart1->setAccessibleDescription(shown_.summary());
-    if (run->failure()) throw MessageError(*run->failure());
+    shown_ = ShownRun::compute(fields_of(*ui_), separator_, shown_, point_space_);
+    finder_->show(shown_);
+    show_in_table(*ui_->StringGrid1, shown_);
+    show_in_chart(*ui_->Chart1, shown_);
+    if (const auto &stop = shown_.run().failure()) throw MessageError(*stop);
 }
 
 void TForm1::ReportSaveClick() {

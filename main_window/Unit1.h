@@ -7,6 +7,7 @@
 #include "main_window/shown_run.h"
 #include "number_text/decimal_separator.h"
 
+class FindYear;
 class TLineSeries;
 namespace Ui {
 class TForm1;
@@ -64,6 +65,9 @@ protected:
 private:
     // The locale's, for the keys typed and the next run.
     number_text::DecimalSeparator separator_;
-    // What the table, the chart, its description and the report show.
+    // «Перейти к году…» and «Найти сумму…» on the table.
+    FindYear *finder_;
+    // What the table, the chart, its description, the finder and the report show.
     ShownRun shown_;
+    PointSpace point_space_;
 };
