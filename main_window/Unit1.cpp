@@ -1,3 +1,5 @@
+// TForm1's handlers, each handing its work on; «Расчет» hands one shown run to every view.
+
 #include "main_window/Unit1.h"
 
 #include <QEvent>

@@ -1,3 +1,5 @@
+// The table's finder (find_year.h): its two dialogs and what they find in the shown run.
+
 #include "main_window/find_year.h"
 
 #include <QAction>

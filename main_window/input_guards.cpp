@@ -1,3 +1,5 @@
+// The fields' key filters and percent corrections (input_guards.h).
+
 #include "main_window/input_guards.h"
 
 #include "components/controls/tedit.h"

@@ -1,3 +1,5 @@
+// The report drawn on pages, saved as PDF and printed (report.h).
+
 #include "main_window/report.h"
 
 #include <QDate>

@@ -1,3 +1,5 @@
+// The report's actions and the name a saved report is given (report_actions.h).
+
 #include "main_window/report_actions.h"
 
 #include <QAction>

@@ -1,3 +1,5 @@
+// The shown run handed to the table and the chart (show_run.h).
+
 #include "main_window/show_run.h"
 
 #include "components/chart/tchart.h"

@@ -1,3 +1,6 @@
+// The run on screen (shown_run.h): computed from the fields, its points written
+// where it keeps them, and the rows and texts every view takes from it.
+
 #include "main_window/shown_run.h"
 
 #include <algorithm>
@@ -68,23 +71,30 @@ std::shared_ptr<plot::LinePoints> PointSpace::take() {
     return line;
 }
 
-ShownRun ShownRun::compute(const RunFields &fields, number_text::DecimalSeparator separator, const ShownRun &before,
-                           PointSpace &space) {
+ShownRun::Line ShownRun::compute_line(const RunFields &fields, number_text::DecimalSeparator separator,
+                                     PointSpace &space) {
     const std::shared_ptr<plot::LinePoints> points = space.take();
     LineSink sink(*points);
     const std::string sum = start_sum_read(fields.sum, separator), years = text_read(fields.years),
                       rate = text_read(fields.rate), inflation = text_read(fields.inflation);
     auto run = std::make_shared<const projection::Projection>(projection::Projection::compute(
         {sum, years, rate, inflation, fields.inflation_on}, separator, projection::Projection::Access::any_order, &sink));
-    if (!run->started()) throw MessageError(*run->failure());
-    if (const auto refusal = run->table_refusal()) {
+    // The lone point of a completed run is no line.
+    if (run->point_count() == 0) points->clear();
+    return {std::move(run), points};
+}
+
+ShownRun ShownRun::compute(const RunFields &fields, number_text::DecimalSeparator separator, const ShownRun &before,
+                           PointSpace &space) {
+    Line line = compute_line(fields, separator, space);
+    const projection::Projection &run = *line.run;
+    if (!run.started()) throw MessageError(*run.failure());
+    if (const auto refusal = run.table_refusal()) {
         ShownRun refused = before;
         refused.table_refusal_ = qstring_of(messages::error_report_text(*refusal));
         return refused;
     }
-    // The lone point of a completed run is no line.
-    if (run->point_count() == 0) points->clear();
-    return ShownRun(fields, separator, {std::move(run), points});
+    return ShownRun(fields, separator, std::move(line));
 }
 
 QString ShownRun::stop_line() const {

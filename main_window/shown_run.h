@@ -55,9 +55,9 @@ private:
 // another run than the others; what a view owns itself (the chart's zoom and
 // scale, the table's selection) it gives the report on request.
 //
-// A run is one projection and its points (Line below); a second one, say the
-// same fields with the switch the other way, would be a second Line here,
-// which every view then finds in the one value it is handed.
+// A run is one projection and its points (Line below, made by compute_line);
+// a second one, say the same fields with the switch the other way, would be
+// a second Line here, which every view then finds in the one value it is handed.
 class ShownRun {
 public:
     // Nothing run yet: no row and no point.
@@ -111,6 +111,7 @@ private:
     };
 
     ShownRun(RunFields fields, number_text::DecimalSeparator separator, Line line);
+    static Line compute_line(const RunFields &fields, number_text::DecimalSeparator separator, PointSpace &space);
 
     RunFields fields_;
     number_text::DecimalSeparator separator_;
