@@ -309,7 +309,7 @@ void find_sum_near_the_end(benchmark::State &state) {
     auto *table = widget<TStringGrid>("StringGrid1");
     widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet2"));
     QApplication::processEvents();
-    FindYear &find = FindYear::of(*table);
+    FindYear &find = *table->findChild<FindYear *>();
     for (auto _ : state) {
         if (!find.findSum(QStringLiteral("1E-4940")).isEmpty()) state.SkipWithError("no year reaches the sum");
         table->viewport()->repaint();

@@ -1,5 +1,7 @@
 #pragma once
 
+// The calculator's window, TForm1: its components' events bound to handlers.
+
 #include <QWidget>
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include "main_window/shown_run.h"
 #include "number_text/decimal_separator.h"
 
+class FindYear;
 class TLineSeries;
 namespace Ui {
 class TForm1;
@@ -14,7 +17,9 @@ class TForm1;
 
 // The calculator's one window. Its components, their places, texts and the
 // bindings of their events to the handlers below come from Unit1.ui; the
-// class holds the handlers and nothing else.
+// class holds the handlers, each handing its work on (input_guards.h,
+// shown_run.h, show_run.h, find_year.h, report.h), and what they share: the
+// run on screen.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -43,8 +48,9 @@ public slots:
     void Edit4Change();
     // Closes the window, which ends the program.
     void Button2Click();
-    // The projection run: fills the table and the chart from the four fields
-    // and the switch, and makes it the run on screen.
+    // The projection run: computes the run of the four fields and the switch,
+    // makes it the run on screen and hands it to the finder, the table and
+    // the chart; inputs it cannot take and a stop end in the error report.
     void Button1Click();
     // Runs the projection once with the described inputs.
     void FormCreate();
@@ -64,6 +70,10 @@ protected:
 private:
     // The locale's, for the keys typed and the next run.
     number_text::DecimalSeparator separator_;
-    // What the table, the chart, its description and the report show.
+    // «Перейти к году…» and «Найти сумму…» on the table.
+    FindYear *finder_ = nullptr;
+    // What the table, the chart, its description, the finder and the report show.
     ShownRun shown_;
+    // Where the runs write their chart points.
+    PointSpace point_space_;
 };

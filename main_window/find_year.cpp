@@ -1,3 +1,5 @@
+// The table's finder (find_year.h): its two dialogs and what they find in the shown run.
+
 #include "main_window/find_year.h"
 
 #include <QAction>
@@ -14,24 +16,16 @@
 #include "components/app/guarded_action.h"
 #include "components/app/tapplication.h"
 #include "components/grid/tstringgrid.h"
-#include "messages/error_report.h"
+#include "main_window/qt_text.h"
 #include "messages/run_messages.h"
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
 #include "number_text/two_decimal_text.h"
-#include "number_text/visible_text.h"
 #include "projection/first_year_reaching.h"
 #include "projection/projection.h"
 #include "projection/table_layout.h"
 
 namespace {
-
-QString qstring_of(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// What a person typed, as the readings take it: without the invisible format characters.
-std::string text_read(const QString &typed) { return number_text::visible_text(typed.toStdString()); }
 
 // What an answer repeats of the text typed: at most its start, as the field
 // shows it (control characters as spaces), so that a pasted megabyte or a
@@ -110,14 +104,7 @@ FindYear::FindYear(TStringGrid *table) : QObject(table), table_(table) {
                                     QKeySequence(Qt::CTRL | Qt::Key_F)));
 }
 
-FindYear &FindYear::of(const TStringGrid &table) {
-    return *table.findChild<FindYear *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void FindYear::setRun(std::shared_ptr<const projection::Projection> run, number_text::DecimalSeparator separator) {
-    run_ = std::move(run);
-    separator_ = separator;
-}
+void FindYear::show(const ShownRun &shown) { shown_ = shown; }
 
 void FindYear::askYear() {
     ask(table_, QStringLiteral("Перейти к году"), QStringLiteral("&Год:"),
@@ -130,9 +117,9 @@ void FindYear::askSum() {
 }
 
 QString FindYear::goToYear(const QString &year_text) {
-    const qint64 last_row = run_ ? std::min<qint64>(run_->written_rows(), table_->RowCount()) - 1 : 0;
+    const qint64 last_row = std::min<qint64>(shown_.run().written_rows(), shown_.table_rows()) - 1;
     if (last_row < 1) return QStringLiteral("В таблице нет ни одного года.");
-    const QString first = qstring_of(run_->year_text(1)), last = qstring_of(run_->year_text(last_row));
+    const QString first = shown_.cell_text(0, 1), last = shown_.cell_text(0, last_row);
     const auto year = number_text::read_integer(text_read(year_text));
     if (!year.readable)
         return QStringLiteral("«%1» — не год. Введите год от %2 до %3.").arg(echoed(year_text), first, last);
@@ -145,21 +132,22 @@ QString FindYear::goToYear(const QString &year_text) {
 
 QString FindYear::findSum(const QString &sum_text) {
     using Status = number_text::DecimalReading::Status;
-    const auto target = number_text::read_decimal(text_read(sum_text), separator_);
+    const number_text::DecimalSeparator separator = shown_.separator();
+    const auto target = number_text::read_decimal(text_read(sum_text), separator);
     if (target.status == Status::overflow)
         return QStringLiteral("«%1» — число вне диапазона расчёта: по модулю больше %2.")
-            .arg(echoed(sum_text), qstring_of(number_text::two_decimal_text(number_text::largest_extended, separator_).view()));
+            .arg(echoed(sum_text), qstring_of(number_text::two_decimal_text(number_text::largest_extended, separator).view()));
     if (target.status == Status::malformed) return QStringLiteral("«%1» — не число.").arg(echoed(sum_text));
-    const auto found = run_ ? projection::first_year_reaching(*run_, target.value) : std::nullopt;
-    if (!found || found->year + 1 >= table_->RowCount()) return QStringLiteral("В таблице нет ни одного года.");
+    const auto found = projection::first_year_reaching(shown_.run(), target.value);
+    if (!found || found->year + 1 >= shown_.table_rows()) return QStringLiteral("В таблице нет ни одного года.");
     const qint64 row = found->year + 1;
     if (!found->reached) {
-        const QString year = qstring_of(run_->year_text(row)), sum = qstring_of(run_->sum_text(row).view());
+        const QString year = shown_.cell_text(0, row), sum = shown_.cell_text(1, row);
         // Where the run stopped, the years after it were never computed: the answer says so.
-        if (const auto &stop = run_->failure())
+        if (const QString stop = shown_.stop_line(); !stop.isEmpty())
             return QStringLiteral("Ни в одном году до остановки расчёта сумма не достигает %1: в последнем, %2, "
-                                  "на счету %3. Расчёт остановлен: %4")
-                .arg(echoed(sum_text), year, sum, qstring_of(messages::error_report_text(*stop)));
+                                  "на счету %3. %4")
+                .arg(echoed(sum_text), year, sum, stop);
         return QStringLiteral("Ни в одном году сумма не достигает %1: в последнем, %2, на счету %3.")
             .arg(echoed(sum_text), year, sum);
     }

@@ -3,14 +3,9 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
-#include "number_text/decimal_separator.h"
+#include "main_window/shown_run.h"
 
 class TStringGrid;
-namespace projection {
-class Projection;
-}
 
 // The table's «Перейти к году…» (Ctrl+G) and «Найти сумму…» (Ctrl+F), in its
 // context menu and its keys. Each asks in a small dialog, then makes the
@@ -20,9 +15,9 @@ class Projection;
 // is said in the dialog, which stays open and grows to every line of it, as
 // plain text, and the table stays as it was. The field's text is read as it
 // shows (number_text/visible_text.h), and an answer repeats at most its first
-// 40 bytes.
+// 40 bytes. It finds what the shown run holds, the rows the table shows.
 //
-// It lives as the table's child: of() finds it from the table.
+// It lives as the table's child, beside the actions it adds there.
 class FindYear : public QObject {
     Q_OBJECT
 
@@ -30,10 +25,8 @@ public:
     // Adds the actions to the table's context menu and keys.
     explicit FindYear(TStringGrid *table);
 
-    static FindYear &of(const TStringGrid &table);
-
-    // The run the table shows, and the separator its sums are written and read with.
-    void setRun(std::shared_ptr<const projection::Projection> run, number_text::DecimalSeparator separator);
+    // The run the table shows; its separator is the one a sum typed is read with.
+    void show(const ShownRun &shown);
 
     // The dialogs' work, on their field's text: an empty text when done, else why not.
     // Ex: "2020" -> "" (row 10 current);  "1999" -> "Года 1999 в таблице нет: в ней годы от 2011 до 3011."
@@ -48,6 +41,5 @@ private:
     void goToRow(qint64 row, int col);
 
     TStringGrid *table_;
-    std::shared_ptr<const projection::Projection> run_;
-    number_text::DecimalSeparator separator_{','};
+    ShownRun shown_;
 };

@@ -13,6 +13,7 @@
 #include "components/accessible/accessible_factories.h"
 #include "components/app/tapplication.h"
 #include "main_window/Unit1.h"
+#include "main_window/qt_text.h"
 #include "main_window/state_report.h"
 #include "version/version.h"
 
@@ -83,8 +84,7 @@ int main(int argc, char *argv[]) {
     release_qt_messages();
     install_accessible_factories();
     Application.setTitle(QStringLiteral("Мирталь"));
-    Application.setApplicationVersion(
-        QString::fromUtf8(version::text.data(), static_cast<qsizetype>(version::text.size())));
+    Application.setApplicationVersion(qstring_of(version::text));
     // The installed desktop entry and icon share this id (desktop/); the desktop
     // finds the window's entry by it under Wayland.
     Application.setDesktopFileName(QStringLiteral("io.github.mirtal.Mirtal"));

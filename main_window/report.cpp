@@ -1,3 +1,5 @@
+// The report drawn on pages, saved as PDF and printed (report.h).
+
 #include "main_window/report.h"
 
 #include <QDate>
@@ -111,15 +113,15 @@ TableMeasures measure_table(const Page &page) {
 }
 
 // The first page: title, date, the run's inputs, its stop, then the chart in the rest.
-void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const ShownRun::Fields &fields_now,
-                     TChart &chart) {
+void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const RunFields &fields_now,
+                     const TChart &chart) {
     painter.setFont(font_of(title_points, true));
     const qreal title_height = QFontMetricsF(painter.font(), painter.device()).lineSpacing();
     painter.drawText(QRectF(0, 0, page.width(), title_height), Qt::AlignLeft | Qt::AlignVCenter, title_text);
     qreal top = title_height;
     top = page.text(top, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     top += page.line();
-    const ShownRun::Fields &inputs = run.fields();
+    const RunFields &inputs = run.fields();
     if (fields_now != inputs)
         top = page.text(top, QStringLiteral("Поля изменены после расчёта; отчёт показывает последний расчёт"));
     top = page.text(top, QStringLiteral("Начальная сумма: %1").arg(inputs.sum));
@@ -132,12 +134,12 @@ void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const S
         top = page.text(top, QStringLiteral("Таблица не построена: %1").arg(run.table_refusal()));
     top += page.line();
 
-    // The chart across the page's width, laid out for the page at its
+    // The run's points across the page's width, laid out for the page at its
     // resolution (TChart::Paint) with the zoom and scale on screen: its texts
     // as text, its line a polyline on a vector device.
     const qreal room = page.height() - page.line() - top;
     const QRectF target(0, top, page.width(), std::min(room, page.width() * chart_height_per_width));
-    if (target.height() > 0) chart.Paint(painter, target);
+    if (target.height() > 0) chart.Paint(painter, target, run.points());
 }
 
 // A table page: its note, then its column pairs, each under the header.

@@ -24,12 +24,13 @@ class TStringGrid;
 // draws it.
 namespace report {
 
-// The window as the report finds it besides the run: the chart (its scale and
-// zoom), the grid (its selection) and the fields as they are now.
+// What the views own, which the report asks them for besides the run: the
+// chart its scale and zoom (drawing the run's points with them), the grid its
+// selection, and the fields what they hold now.
 struct Sources {
-    TChart &chart;
+    const TChart &chart;
     const TStringGrid &grid;
-    ShownRun::Fields fields;
+    RunFields fields;
 };
 
 // Which pages go to paper, as a print dialog leaves them: the ones chosen

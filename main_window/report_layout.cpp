@@ -1,3 +1,5 @@
+// The table's rows laid out on a report's pages (report_layout.h).
+
 #include "main_window/report_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The window's state written out for tests that drive the real program (state_report.h).
+
 #include "main_window/state_report.h"
 
 #include <QFile>

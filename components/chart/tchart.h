@@ -104,6 +104,9 @@ public:
     // the zoom and scale shown here, in black on white whatever the desktop's
     // colours, without the mark or the tool buttons.
     void Paint(QPainter &painter, const QRectF &target) const;
+    // The same for `line` in the series' place: a report draws the run it
+    // shows, with the zoom and scale shown here.
+    void Paint(QPainter &painter, const QRectF &target, const plot::LinePoints &line) const;
     // Writes the chart as shown, at its size on screen, as PNG, or SVG when
     // the name ends in ".svg"; drawn as Paint does; all or nothing, as
     // save_file says: a failure leaves the file as it was and is thrown as MessageError.

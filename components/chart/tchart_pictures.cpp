@@ -6,11 +6,14 @@
 #include "components/app/save_file.h"
 #include "components/app/tapplication.h"
 #include "components/chart/chart_scene_picture.h"
+#include "components/chart/tlineseries.h"
 
-void TChart::Paint(QPainter &painter, const QRectF &target) const {
+void TChart::Paint(QPainter &painter, const QRectF &target) const { Paint(painter, target, series_->Line()); }
+
+void TChart::Paint(QPainter &painter, const QRectF &target, const plot::LinePoints &line) const {
     const qreal chart_pixels = static_cast<qreal>(logicalDpiX()) / painter.device()->logicalDpiX();
-    ChartContent on_paper = content();
-    on_paper.colours = paper_colours();
+    const ChartContent shown = content();
+    const ChartContent on_paper{shown.title, shown.line_color, paper_colours(), line, shown.view};
     paint_chart(painter, target, target.size() * chart_pixels, on_paper);
 }
 

@@ -4,6 +4,7 @@
 TLineSeries::TLineSeries(QObject *parent) : QObject(parent) {}
 
 void TLineSeries::Clear() {
+    shown_.reset();
     line_.clear();
     emit cleared();
     announceChange();
@@ -16,15 +17,30 @@ void TLineSeries::AddXY(double x, double y) {
 
 void TLineSeries::AddPoints(std::span<const plot::Point> points) {
     if (points.empty()) return;
-    line_.add(points);
+    own().add(points);
     announceChange();
 }
 
 void TLineSeries::AddWritten(qsizetype count, qsizetype lowest, qsizetype highest) {
     if (count <= 0) return;
-    line_.add_written(static_cast<std::size_t>(count), static_cast<std::size_t>(lowest),
+    own().add_written(static_cast<std::size_t>(count), static_cast<std::size_t>(lowest),
                       static_cast<std::size_t>(highest));
     announceChange();
+}
+
+void TLineSeries::Show(std::shared_ptr<const plot::LinePoints> line) {
+    line_.clear();
+    shown_ = std::move(line);
+    emit cleared();
+    announceChange();
+}
+
+plot::LinePoints &TLineSeries::own() {
+    if (shown_) {
+        line_.add(shown_->points());
+        shown_.reset();
+    }
+    return line_;
 }
 
 void TLineSeries::announceChange() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <span>
 
 #include "plot/line_points.h"
@@ -25,12 +26,16 @@ public:
     // the last point, and AddWritten(count, lowest, highest) adds the first
     // `count` of it, whose lowest and highest y the writer found
     // (plot::LinePoints::room).
-    std::span<plot::Point> Room(qsizetype count) { return line_.room(static_cast<std::size_t>(count)); }
+    std::span<plot::Point> Room(qsizetype count) { return own().room(static_cast<std::size_t>(count)); }
     void AddWritten(qsizetype count, qsizetype lowest, qsizetype highest);
-    qsizetype Count() const { return static_cast<qsizetype>(line_.size()); }
-    std::span<const plot::Point> Points() const { return line_.points(); }
+    // Shows `line` in place of the points, shared, not copied: a run's points
+    // stay where the run wrote them. Raises cleared() and changed(), as Clear()
+    // and adding them would; adding points later adds them to a copy.
+    void Show(std::shared_ptr<const plot::LinePoints> line);
+    qsizetype Count() const { return static_cast<qsizetype>(Line().size()); }
+    std::span<const plot::Point> Points() const { return Line().points(); }
     // The points with their bounds and block extremes, as a chart lays them out.
-    const plot::LinePoints &Line() const { return line_; }
+    const plot::LinePoints &Line() const { return shown_ ? *shown_ : line_; }
 
     // The points as they are now have been drawn: the next change is announced.
     void Drawn() { announced_ = false; }
@@ -43,7 +48,10 @@ signals:
 
 private:
     void announceChange();
+    // The points added here, the shown line's first when one is shown.
+    plot::LinePoints &own();
 
     plot::LinePoints line_;
+    std::shared_ptr<const plot::LinePoints> shown_;  // none while line_ is shown
     bool announced_ = false;
 };

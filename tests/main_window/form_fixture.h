@@ -24,15 +24,7 @@ Widget *widget(const QWidget &form, const char *name) {
 inline TEdit *edit(const QWidget &form, const char *name) { return widget<TEdit>(form, name); }
 inline TStringGrid *grid(const QWidget &form) { return widget<TStringGrid>(form, "StringGrid1"); }
 
-struct RunFields {
-    QString sum;
-    QString years;
-    QString rate;
-    QString inflation;
-    bool inflation_on = true;
-};
-
-// Fills the fields as a paste would.
+// Fills the fields (RunFields, main_window/shown_run.h) as a paste would.
 inline void fill(const TForm1 &form, const RunFields &fields) {
     edit(form, "Edit1")->setText(fields.sum);
     edit(form, "Edit2")->setText(fields.years);

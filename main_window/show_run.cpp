@@ -1,0 +1,29 @@
+// The shown run handed to the table and the chart (show_run.h).
+
+#include "main_window/show_run.h"
+
+#include "components/chart/tchart.h"
+#include "components/chart/tlineseries.h"
+#include "components/grid/tstringgrid.h"
+#include "main_window/shown_run.h"
+#include "table_file/table_writer.h"
+
+void show_in_table(TStringGrid &table, const ShownRun &shown) {
+    table.setRowCount(shown.table_rows());
+    table.setFixedRows(1);
+    for (const qint64 row : {0, 1})
+        for (const int col : {0, 1}) table.setCellText(col, row, shown.cell_text(col, row));
+    // A saved table's fields are separated as the table writes numbers.
+    table.setCsvSeparator(table_file::csv_field_separator(shown.separator().text()));
+    table.setComputedRows(
+        2, shown.table_rows() - 1, [shown](int col, qint64 row) { return shown.cell(col, row); },
+        [shown](qint64 first, qint64 last, table_file::TableWriter &writer) { shown.write_rows(first, last, writer); });
+}
+
+void show_in_chart(TChart &chart, const ShownRun &shown) {
+    chart.Series()->Show(shown.shared_points());
+    // The labels and tooltips are separated as the table writes numbers.
+    chart.setDecimalSeparator(shown.separator_text());
+    chart.setPointText([shown](qsizetype index) { return shown.point_text(index); });
+    chart.setAccessibleDescription(shown.summary());
+}
