@@ -38,8 +38,9 @@ TForm1::TForm1(QWidget *parent)
       separator_(number_text::locale_decimal_separator()) {
     add_report_actions(*this, {ui_->StringGrid1, ui_->Chart1}, [this] { ReportSaveClick(); },
                        [this] { ReportPrintClick(); });
-    // Its actions follow the report's in the table's context menu.
-    finder_ = new FindYear(ui_->StringGrid1);
+    // Its actions follow the report's in the table's and the chart's context menus.
+    finder_ = new FindYear(ui_->StringGrid1, *this);
+    ui_->Chart1->AddMenuActions(finder_->actions());
     TApplication::guard([this] { FormCreate(); });
 }
 

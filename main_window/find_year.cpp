@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,11 +40,20 @@ QString echoed(const QString &typed) {
     return shown.trimmed();
 }
 
-// One field under its caption, and below it what went wrong. Enter (or OK)
-// hands the text to `act`: the dialog closes when it answers an empty text,
-// else shows its answer, plain text and every line of it, and keeps the
-// field for another try.
-void ask(QWidget *table, const QString &title, const QString &caption,
+// The pages that hold widget show the one it is on, as a click on its tab would.
+void bring_forward(QWidget *widget) {
+    for (QWidget *holder = widget->parentWidget(); holder; holder = holder->parentWidget())
+        if (auto *pages = qobject_cast<QTabWidget *>(holder))
+            for (int page = 0; page < pages->count(); ++page)
+                if (pages->widget(page)->isAncestorOf(widget)) pages->setCurrentIndex(page);
+}
+
+// One field under its caption, starting with `asked` (the text given last,
+// selected so that typing replaces it), and below it what went wrong. Enter
+// (or OK) keeps the text in `asked` and hands it to `act`: the dialog closes
+// when it answers an empty text, else shows its answer, plain text and every
+// line of it, and keeps the field for another try.
+void ask(QWidget *table, const QString &title, const QString &caption, QString &asked,
          const std::function<QString(const QString &)> &act) {
     auto *dialog = new QDialog(table->window());
     dialog->setObjectName(QStringLiteral("FindYearDialog"));
@@ -56,6 +66,8 @@ void ask(QWidget *table, const QString &title, const QString &caption,
     field->setMaxLength(std::numeric_limits<int>::max());
     label->setBuddy(field);
     field->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    field->setText(asked);
+    field->selectAll();
     auto *message = new QLabel(dialog);
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
@@ -68,12 +80,15 @@ void ask(QWidget *table, const QString &title, const QString &caption,
     layout->addWidget(message);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [=] {
-        TApplication::guard([=] {
-            const QString why_not = act(field->text());
+    // The finder outlives its dialogs: it owns `asked`.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [=, &asked] {
+        TApplication::guard([=, &asked] {
+            asked = field->text();
+            const QString why_not = act(asked);
             if (why_not.isEmpty()) {
                 dialog->accept();
                 // Back on the table, which tells screen readers of its current cell.
+                bring_forward(table);
                 table->activateWindow();
                 table->setFocus();
                 return;
@@ -94,25 +109,31 @@ void ask(QWidget *table, const QString &title, const QString &caption,
 
 }  // namespace
 
-FindYear::FindYear(TStringGrid *table) : QObject(table), table_(table) {
+FindYear::FindYear(TStringGrid *table, QWidget &window)
+    : QObject(table),
+      table_(table),
+      go_to_year_(guarded_action(&window, QStringLiteral("Перейти к году…"), [this] { askYear(); },
+                                 QKeySequence(Qt::CTRL | Qt::Key_G), Qt::WindowShortcut)),
+      find_sum_(guarded_action(&window, QStringLiteral("Найти сумму…"), [this] { askSum(); },
+                               QKeySequence(Qt::CTRL | Qt::Key_F), Qt::WindowShortcut)) {
+    window.addActions(actions());
     auto *separator = new QAction(table);
     separator->setSeparator(true);
     table->addAction(separator);
-    table->addAction(guarded_action(table, QStringLiteral("Перейти к году…"), [this] { askYear(); },
-                                    QKeySequence(Qt::CTRL | Qt::Key_G)));
-    table->addAction(guarded_action(table, QStringLiteral("Найти сумму…"), [this] { askSum(); },
-                                    QKeySequence(Qt::CTRL | Qt::Key_F)));
+    table->addActions(actions());
 }
+
+QList<QAction *> FindYear::actions() const { return {go_to_year_, find_sum_}; }
 
 void FindYear::show(const ShownRun &shown) { shown_ = shown; }
 
 void FindYear::askYear() {
-    ask(table_, QStringLiteral("Перейти к году"), QStringLiteral("&Год:"),
+    ask(table_, QStringLiteral("Перейти к году"), QStringLiteral("&Год:"), year_asked_,
         [this](const QString &text) { return goToYear(text); });
 }
 
 void FindYear::askSum() {
-    ask(table_, QStringLiteral("Найти сумму"), QStringLiteral("&Сумма на счету:"),
+    ask(table_, QStringLiteral("Найти сумму"), QStringLiteral("&Сумма на счету:"), sum_asked_,
         [this](const QString &text) { return findSum(text); });
 }
 

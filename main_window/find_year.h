@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include "main_window/shown_run.h"
 
+class QAction;
 class TStringGrid;
 
 // The table's «Перейти к году…» (Ctrl+G) and «Найти сумму…» (Ctrl+F), in its
-// context menu and its keys. Each asks in a small dialog, then makes the
-// year's row the current row, in view and selected, as the arrow keys would,
-// so that screen readers hear the cell they land on. What cannot be done
+// context menu and keys that work wherever the focus is in the window. Each
+// asks in a small dialog, which starts with the text it was given last, then
+// brings the table's page forward and makes the year's row the current row,
+// in view and selected, as the arrow keys would, so that screen readers hear
+// the cell they land on. What cannot be done
 // (a year outside the table, a text that is no number, a sum never reached)
 // is said in the dialog, which stays open and grows to every line of it, as
 // plain text, and the table stays as it was. The field's text is read as it
@@ -22,8 +26,10 @@ class FindYear : public QObject {
     Q_OBJECT
 
 public:
-    // Adds the actions to the table's context menu and keys.
-    explicit FindYear(TStringGrid *table);
+    // Adds the actions to the table's context menu, their keys to window's.
+    FindYear(TStringGrid *table, QWidget &window);
+    // The two actions, for other menus of the window to offer too.
+    QList<QAction *> actions() const;
 
     // The run the table shows; its separator is the one a sum typed is read with.
     void show(const ShownRun &shown);
@@ -42,4 +48,9 @@ private:
 
     TStringGrid *table_;
     ShownRun shown_;
+    QAction *go_to_year_;
+    QAction *find_sum_;
+    // What each dialog was given last, which it starts with next time.
+    QString year_asked_;
+    QString sum_asked_;
 };

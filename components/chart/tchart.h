@@ -118,6 +118,8 @@ public:
     QAction *Action(const char *name) const;
     // The row of tool buttons; hidden while neither the pointer nor the focus is here.
     QWidget *Tools() const;
+    // Actions for the context menu alone, after the widget's, with no tool button.
+    void AddMenuActions(const QList<QAction *> &actions);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -187,4 +189,5 @@ private:
     QAction *logarithmic_action_ = nullptr;
     QAction *show_all_action_ = nullptr;
     QAction *save_action_ = nullptr;
+    QList<QAction *> menu_actions_;
 };

@@ -40,6 +40,8 @@ QAction *TChart::Action(const char *name) const {
 
 QWidget *TChart::Tools() const { return tools_; }
 
+void TChart::AddMenuActions(const QList<QAction *> &actions) { menu_actions_ += actions; }
+
 void TChart::placeTools() {
     // The title's row is the room above the plot.
     tools_->placeIn(QRect(0, 0, viewport()->width(), static_cast<int>(std::floor(plotInViewport().top()))));
@@ -54,5 +56,7 @@ void TChart::contextMenuEvent(QContextMenuEvent *event) {
     menu.addAction(save_action_);
     // The window's own actions for the chart (addAction), after the chart's.
     menu.addActions(actions());
+    if (!menu_actions_.isEmpty()) menu.addSeparator();
+    menu.addActions(menu_actions_);
     menu.exec(event->globalPos());
 }

@@ -8,12 +8,18 @@
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 
+#include "components/chart/tchart.h"
 #include "components/component_test.h"
+#include "components/controls/tpagecontrol.h"
+#include "components/controls/ttabsheet.h"
 #include "form_fixture.h"
 
 Q_DECLARE_METATYPE(RunFields)
@@ -47,6 +53,10 @@ private slots:
     void init();
     void cleanup();
     void the_context_menu_offers_both_after_the_others();
+    void the_chart_menu_offers_both_after_its_own();
+    void the_keys_work_wherever_the_focus_is_and_land_on_the_table_data();
+    void the_keys_work_wherever_the_focus_is_and_land_on_the_table();
+    void a_dialog_starts_with_the_text_it_was_given_last();
     void a_year_typed_becomes_the_current_selected_row_or_is_refused_data();
     void a_year_typed_becomes_the_current_selected_row_or_is_refused();
     void a_sum_typed_goes_to_the_first_year_reaching_it_or_is_refused_data();
@@ -89,7 +99,6 @@ void FindYearTest::cleanup() {
 }
 
 QDialog *FindYearTest::open_finder(QKeySequence key) {
-    // The keys are the table's: they work while it has the focus.
     form_->activateWindow();
     grid(*form_)->setFocus();
     if (!QTest::qWaitFor([this] { return grid(*form_)->hasFocus(); })) return nullptr;
@@ -122,6 +131,91 @@ void FindYearTest::the_context_menu_offers_both_after_the_others() {
     QCOMPARE(texts, (QStringList{"Копировать", "Выделить всё", "Сохранить таблицу…", "Сохранить отчёт…", "Печать…",
                                  "Перейти к году…", "Найти сумму…"}));
     QCOMPARE(grid(*form_)->contextMenuPolicy(), Qt::ActionsContextMenu);
+}
+
+void FindYearTest::the_chart_menu_offers_both_after_its_own() {
+    auto *chart = widget<TChart>(*form_, "Chart1");
+    widget<TPageControl>(*form_, "PageControl1")->setCurrentWidget(widget<TTabSheet>(*form_, "TabSheet1"));
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    QStringList texts;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return;
+        look.stop();
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator()) texts << action->text();
+        menu->close();
+    });
+    look.start(10);
+    // A right click reaches the chart through its viewport, as a scroll area's events do.
+    QWidget *viewport = chart->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, viewport->rect().center(),
+                            viewport->mapToGlobal(viewport->rect().center()));
+    QApplication::sendEvent(viewport, &event);
+    QCOMPARE(texts, (QStringList{"Логарифмическая шкала", "Показать всё", "Сохранить график…", "Сохранить отчёт…",
+                                 "Печать…", "Перейти к году…", "Найти сумму…"}));
+    // A menu's entries only: the tool row gains no button for them.
+    for (const QToolButton *button : chart->Tools()->findChildren<QToolButton *>())
+        QVERIFY(!button->defaultAction()->text().startsWith(QStringLiteral("Перейти")) &&
+                !button->defaultAction()->text().startsWith(QStringLiteral("Найти")));
+}
+
+void FindYearTest::the_keys_work_wherever_the_focus_is_and_land_on_the_table_data() {
+    QTest::addColumn<QString>("focused");  // the object name of the widget with the focus
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("row");
+    const QKeySequence go_to_year(Qt::CTRL | Qt::Key_G), find_sum(Qt::CTRL | Qt::Key_F);
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "CheckBox1", "Button1", "Button2", "Memo1", "Chart1"})
+        QTest::newRow(name) << QString::fromLatin1(name) << go_to_year << QStringLiteral("2020") << qint64{10};
+    QTest::newRow("Edit1, the sum") << QStringLiteral("Edit1") << find_sum << QStringLiteral("1000000") << qint64{96};
+    QTest::newRow("Chart1, the sum") << QStringLiteral("Chart1") << find_sum << QStringLiteral("1000000") << qint64{96};
+}
+
+void FindYearTest::the_keys_work_wherever_the_focus_is_and_land_on_the_table() {
+    QFETCH(QString, focused);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, typed);
+    QFETCH(qint64, row);
+    auto *pages = widget<TPageControl>(*form_, "PageControl1");
+    auto *target = widget<QWidget>(*form_, qPrintable(focused));
+    // The chart's page in front for the chart, as its tab shows it.
+    if (focused == QLatin1String("Chart1")) pages->setCurrentWidget(widget<TTabSheet>(*form_, "TabSheet1"));
+    target->setFocus();
+    WAIT_VERIFY(target->hasFocus());
+    QTest::keySequence(target, key);
+    QDialog *dialog = open_dialog();
+    QVERIFY(dialog);
+    QTest::keyClicks(answer_field(dialog), typed);
+    QTest::keyClick(answer_field(dialog), Qt::Key_Return);
+    WAIT_VERIFY(!open_dialog());
+    QCOMPARE(pages->currentWidget(), widget<TTabSheet>(*form_, "TabSheet2"));
+    WAIT_VERIFY(grid(*form_)->hasFocus());
+    QCOMPARE(grid(*form_)->Row(), row);
+}
+
+void FindYearTest::a_dialog_starts_with_the_text_it_was_given_last() {
+    // Refused or found, a text given is offered again, selected, so that typing replaces it.
+    QDialog *refused = ask(QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("1990"));
+    QVERIFY(refused);
+    refused->reject();
+    QDialog *again = open_finder(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QVERIFY(again);
+    QCOMPARE(answer_field(again)->text(), QStringLiteral("1990"));
+    QCOMPARE(answer_field(again)->selectedText(), QStringLiteral("1990"));
+    QTest::keyClicks(answer_field(again), QStringLiteral("2020"));
+    QTest::keyClick(answer_field(again), Qt::Key_Return);
+    WAIT_VERIFY(!open_dialog());
+    QCOMPARE(grid(*form_)->Row(), 10);
+    QDialog *year = open_finder(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QVERIFY(year);
+    QCOMPARE(answer_field(year)->text(), QStringLiteral("2020"));
+    year->reject();
+    // Each dialog keeps its own.
+    QDialog *sum = open_finder(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QVERIFY(sum);
+    QCOMPARE(answer_field(sum)->text(), QString());
 }
 
 void FindYearTest::a_year_typed_becomes_the_current_selected_row_or_is_refused_data() {
