@@ -3,6 +3,8 @@
 
 #include "main_window/shown_run.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -12,6 +14,7 @@
 #include "components/app/message_error.h"
 #include "main_window/qt_text.h"
 #include "messages/error_report.h"
+#include "number_text/extended.h"
 #include "plot/line_points.h"
 #include "projection/projection.h"
 #include "table_file/table_writer.h"
@@ -129,15 +132,26 @@ QString ShownRun::point_text(qsizetype index) const {
              qstring_of(run().sum_text(row).view()));
 }
 
+QString ShownRun::empty_chart_reason() const {
+    // Rows: the header, the base year, then one a year computed.
+    const std::int64_t years = run().written_rows() - 2;
+    if (!points().empty() || years < 0) return {};
+    if (!stop_.isEmpty()) return stop_line();
+    if (years == 0) return QStringLiteral("Расчёт на 0 лет: на графике нет ни одной точки.");
+    if (years == 1) return QStringLiteral("Расчёт на один год: на графике одна точка, линии нет.");
+    if (number_text::significand(run().sum_after(0)) == 0)
+        return QStringLiteral("Начальная сумма равна нулю и остаётся нулём: линии нет.");
+    return QStringLiteral("Сумма на счету не меняется: %1 в каждом году.").arg(qstring_of(run().sum_text(1).view()));
+}
+
 QString ShownRun::summary() const {
-    QString summary;
+    QStringList parts;
     if (const std::int64_t last = run().written_rows() - 1; last >= 1)
-        summary = QStringLiteral("%1–%2: сумма на счету от %3 до %4")
-                      .arg(qstring_of(run().year_text(1)), qstring_of(run().year_text(last)),
-                           qstring_of(run().sum_text(1).view()), qstring_of(run().sum_text(last).view()));
-    if (!stop_.isEmpty()) {
-        if (!summary.isEmpty()) summary += QStringLiteral(". ");
-        summary += stop_line();
-    }
-    return summary;
+        parts << QStringLiteral("%1–%2: сумма на счету от %3 до %4")
+                     .arg(qstring_of(run().year_text(1)), qstring_of(run().year_text(last)),
+                          qstring_of(run().sum_text(1).view()), qstring_of(run().sum_text(last).view()));
+    // A stop is said once, by itself, as it always was.
+    if (const QString why = empty_chart_reason(); !why.isEmpty() && stop_.isEmpty()) parts << why.chopped(1);
+    if (!stop_.isEmpty()) parts << stop_line();
+    return parts.join(QStringLiteral(". "));
 }

@@ -98,8 +98,13 @@ public:
     // A chart point's tooltip and readout: its year and its sum as the table writes them.
     // Ex: point_text(0) -> "Год: 2012\nСумма: 10500,00"
     QString point_text(qsizetype index) const;
+    // Why the chart shows no line, in a sentence; empty while it shows one,
+    // and before any run.
+    // Ex: rate 7, inflation 7, on -> "Сумма на счету не меняется: 10000,00 в каждом году."
+    QString empty_chart_reason() const;
     // The run in words, for screen readers: its first and last row as the
-    // table writes them, and the report of what stopped it, if anything did.
+    // table writes them, why the chart is empty when it is, and the report of
+    // what stopped it, if anything did.
     // Ex: "2011–3011: сумма на счету от 10000,00 до 1,54631892073193E25"
     QString summary() const;
 

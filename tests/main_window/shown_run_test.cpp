@@ -12,6 +12,8 @@
 #include "plot/line_points.h"
 #include "projection/projection.h"
 
+Q_DECLARE_METATYPE(RunFields)
+
 namespace {
 
 const number_text::DecimalSeparator comma(',');
@@ -35,7 +37,39 @@ class ShownRunTest : public QObject {
 
 private slots:
     void every_shown_runs_points_stay_as_its_run_wrote_them_while_it_is_held();
+    void an_empty_chart_says_why_and_so_does_its_description_data();
+    void an_empty_chart_says_why_and_so_does_its_description();
 };
+
+void ShownRunTest::an_empty_chart_says_why_and_so_does_its_description_data() {
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QString>("why");  // empty: the chart has its line
+    QTest::newRow("a growing run") << RunFields{"10000", "1000", "5", "4", false} << QString();
+    QTest::newRow("a flat run") << RunFields{"10000", "1000", "7", "7", true}
+                                << QStringLiteral("Сумма на счету не меняется: 10000,00 в каждом году.");
+    QTest::newRow("a zero start sum") << RunFields{"0", "1000", "5", "4", true}
+                                      << QStringLiteral("Начальная сумма равна нулю и остаётся нулём: линии нет.");
+    QTest::newRow("an unreadable start sum, read as 0") << RunFields{"abc", "10", "5", "4", false}
+                                                        << QStringLiteral("Начальная сумма равна нулю и остаётся нулём: линии нет.");
+    QTest::newRow("one year") << RunFields{"10000", "1", "5", "4", true}
+                              << QStringLiteral("Расчёт на один год: на графике одна точка, линии нет.");
+    QTest::newRow("no year") << RunFields{"10000", "0", "5", "4", true}
+                             << QStringLiteral("Расчёт на 0 лет: на графике нет ни одной точки.");
+}
+
+void ShownRunTest::an_empty_chart_says_why_and_so_does_its_description() {
+    QFETCH(RunFields, fields);
+    QFETCH(QString, why);
+    PointSpace space;
+    const ShownRun shown = ShownRun::compute(fields, comma, ShownRun(), space);
+    QCOMPARE(shown.points().empty(), !why.isEmpty());
+    QCOMPARE(shown.empty_chart_reason(), why);
+    // Screen readers hear it after the first and last rows, without its full stop, as the rest of the summary.
+    const QString summary = shown.summary();
+    QVERIFY2(summary.startsWith(QStringLiteral("2011–")), qPrintable(summary));
+    if (!why.isEmpty()) QVERIFY2(summary.endsWith(QStringLiteral(". ") + why.chopped(1)), qPrintable(summary));
+    else QVERIFY2(!summary.contains(QStringLiteral("линии нет")), qPrintable(summary));
+}
 
 // Runs one after another, as «Расчет» makes them, each held a while as the
 // views and a report hold the run on screen: none may write into the space of
