@@ -55,7 +55,8 @@ void table_command_peak_memory(benchmark::State &state) {
     for (auto _ : state) {
         const pid_t child = fork();
         if (child == 0) {
-            freopen("/dev/null", "w", stdout);
+            // Without /dev/null the child ends at once, as it does when the program cannot start.
+            if (!freopen("/dev/null", "w", stdout)) _exit(127);
             execl(MIRTAL_TABLE_PATH, "mirtal-table", "--sum", "1E300", "--years", "2147481636", "--rate", "1",
                   "--inflation", "2", "--points", static_cast<char *>(nullptr));
             _exit(127);
