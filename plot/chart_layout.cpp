@@ -44,6 +44,20 @@ std::string whole_number(double value) {
     return {text, written.ptr};
 }
 
+// Where the segment from `inside`, a point in the plot, towards `outside`
+// leaves the plot (x within x_range, y within 0..1); none where it leaves at
+// once or either end is no number on the plot.
+std::optional<Point> edge_towards(Point inside, Point outside, Range x_range) {
+    if (!std::isfinite(inside.y) || !std::isfinite(outside.y)) return std::nullopt;
+    const double x_edge = outside.x < inside.x ? x_range.low : x_range.high;
+    const double across = (x_edge - inside.x) / (outside.x - inside.x);
+    const double y_edge = outside.y > inside.y ? 1 : 0;
+    const double up = outside.y == inside.y ? INFINITY : (y_edge - inside.y) / (outside.y - inside.y);
+    if (!(std::min(across, up) > 0)) return std::nullopt;
+    if (across <= up) return Point{x_edge, inside.y + across * (outside.y - inside.y)};
+    return Point{inside.x + up * (outside.x - inside.x), y_edge};
+}
+
 }  // namespace
 
 double ChartLayout::plot_y(double y) const { return fraction_of(logarithmic_shown ? std::log10(y) : y, plot_span); }
@@ -121,6 +135,15 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
 
     layout.plotted.reserve(layout.drawn.size());
     for (const Point &point : layout.drawn) layout.plotted.push_back({point.x, layout.plot_y(point.y)});
+
+    // Beyond a zoom's ends; on a logarithmic axis the line that ended at a sum not above 0 stays ended.
+    if (layout.first < layout.end) {
+        const auto plotted = [&](std::size_t index) { return Point{points[index].x, layout.plot_y(points[index].y)}; };
+        if (layout.first > 0)
+            layout.enters = edge_towards(layout.plotted.front(), plotted(layout.first - 1), layout.x_range);
+        if (layout.end < points.size())
+            layout.leaves = edge_towards(layout.plotted.back(), plotted(layout.end), layout.x_range);
+    }
     return layout;
 }
 

@@ -54,6 +54,13 @@ struct ChartLayout {
     std::vector<Point> plotted;
     // The y range, or its exponents, that plot_y maps to 0..1.
     Range plot_span{0, 1};
+    // Where the line, on its way to the point just beyond the view, crosses
+    // the plot's edge (x within x_range, y as plotted within 0..1), so that a
+    // zoomed line runs on past its first and last point in view; none where
+    // no point lies beyond, or where the line leaves through the top or the
+    // bottom at once.
+    std::optional<Point> enters;
+    std::optional<Point> leaves;
 
     // A sum where the plot shows it: in 0..1 of the y range, or of its exponents.
     double plot_y(double y) const;

@@ -85,9 +85,13 @@ void LineChart::placeLine() {
     const double x_low = layout_.x_range.low;
     const double x_scale = plot.width() / (layout_.x_range.high - layout_.x_range.low);
     QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(layout_.plotted.size()));
-    for (const plot::Point &point : layout_.plotted)
+    polygon.reserve(static_cast<qsizetype>(layout_.plotted.size()) + 2);
+    const auto place = [&](plot::Point point) {
         polygon.append({plot.left() + (point.x - x_low) * x_scale, plot.bottom() - point.y * plot.height()});
+    };
+    if (layout_.enters) place(*layout_.enters);
+    for (const plot::Point &point : layout_.plotted) place(point);
+    if (layout_.leaves) place(*layout_.leaves);
     line_->set(std::move(polygon), plot);
 }
 

@@ -58,6 +58,46 @@ TEST_F(ChartLayoutTest, AZoomShowsItsYearsAndFitsTheSumsInThem) {
     EXPECT_EQ(layout.y_range.high, line.points()[18].y);
 }
 
+TEST_F(ChartLayoutTest, AZoomedLineRunsOnToThePlotsEdgesTowardsThePointsBeyond) {
+    // Wholly in view, the line has nothing beyond it.
+    const plot::ChartLayout whole = plot::lay_out_chart(line, frame);
+    EXPECT_FALSE(whole.enters);
+    EXPECT_FALSE(whole.leaves);
+
+    // A zigzag between 0 and 10 a year: in 1.5..4.5 the line crosses both edges halfway up.
+    plot::LinePoints zigzag;
+    for (int year = 0; year < 7; ++year) zigzag.add(std::vector<Point>{{double(year), year % 2 == 0 ? 0.0 : 10.0}});
+    frame.zoom = plot::Range{1.5, 4.5};
+    const plot::ChartLayout zoomed = plot::lay_out_chart(zigzag, frame);
+    EXPECT_EQ(zoomed.drawn.front(), (Point{2, 0}));
+    EXPECT_EQ(zoomed.drawn.back(), (Point{4, 0}));
+    EXPECT_EQ(zoomed.enters, (Point{1.5, 0.5}));
+    EXPECT_EQ(zoomed.leaves, (Point{4.5, 0.5}));
+    // The view's sums set the value axis, not the line's way out.
+    EXPECT_EQ(zoomed.y_range.low, 0);
+    EXPECT_EQ(zoomed.y_range.high, 10);
+
+    // A compounding rises out through the top right where it leaves its last year in view,
+    // and came in from below its first.
+    frame.zoom = plot::Range{2020.5, 2030.5};
+    const plot::ChartLayout rising = plot::lay_out_chart(line, frame);
+    EXPECT_FALSE(rising.enters);
+    EXPECT_FALSE(rising.leaves);
+
+    // Falling back in view, then rising steeply beyond it: out through the top before the right edge.
+    plot::LinePoints steep;
+    steep.add(std::vector<Point>{{0, 0}, {1, 8}, {2, 4}, {3, 20}});
+    frame.zoom = plot::Range{0, 2.5};
+    EXPECT_EQ(plot::lay_out_chart(steep, frame).leaves, (Point{2.25, 1}));
+
+    // On a logarithmic axis the line ends before 0; a sum not above 0 beyond the view is no way out.
+    frame.logarithmic = true;
+    frame.zoom = plot::Range{2100.5, 2112.5};
+    const plot::ChartLayout logarithmic = plot::lay_out_chart(line, frame);
+    EXPECT_EQ(logarithmic.end, 100u);
+    EXPECT_FALSE(logarithmic.leaves);
+}
+
 TEST_F(ChartLayoutTest, TheLogarithmicAxisEndsTheLineBeforeItsFirstSumNotAboveZero) {
     frame.logarithmic = true;
     const plot::ChartLayout layout = plot::lay_out_chart(line, frame);
