@@ -147,4 +147,31 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
     return layout;
 }
 
+SideMargins year_label_margins(const std::vector<Tick> &ticks, Range x_range, double chart_width, double left_inset,
+                               double right_inset, SideMargins least,
+                               const std::function<int(std::string_view label)> &label_width) {
+    SideMargins margins = least;
+    // Widening one side draws every label towards it: a few rounds settle both.
+    for (int round = 0; round < 4; ++round) {
+        const double plot_left = margins.left + left_inset;
+        const double plot_width = chart_width - margins.right - right_inset - plot_left;
+        if (plot_width < 1) break;
+        SideMargins wanted = margins;
+        for (const Tick &tick : ticks) {
+            const double at = fraction_of(tick.at, x_range);
+            const double centre = plot_left + at * plot_width;
+            const double half = label_width(tick.label) / 2.0;
+            // A pixel more margin on the right moves a label `at` of a pixel
+            // left; one more on the left moves it 1 - at right.
+            if (const double over = centre + half - chart_width; over > 0 && at > 0)
+                wanted.right = std::max(wanted.right, margins.right + static_cast<int>(std::ceil(over / at)));
+            if (const double over = half - centre; over > 0 && at < 1)
+                wanted.left = std::max(wanted.left, margins.left + static_cast<int>(std::ceil(over / (1 - at))));
+        }
+        if (wanted == margins) break;
+        margins = wanted;
+    }
+    return margins;
+}
+
 }  // namespace plot

@@ -17,6 +17,12 @@ namespace {
 constexpr int line_width = 1;
 // Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
 constexpr double above_the_plot = 1000;
+// The margins beside the plot at the least, and below it.
+constexpr plot::SideMargins least_side_margins{4, 12};
+constexpr int bottom_margin = 2;
+// Room a year's label keeps either side of its text: Qt Charts pads the text
+// by a pixel, and a pixel more keeps the label off the chart's very edge.
+constexpr int label_padding = 2;
 
 }  // namespace
 
@@ -31,7 +37,7 @@ LineChart::LineChart(QGraphicsItem *parent)
     setBackgroundRoundness(0);
     setDropShadowEnabled(false);
     layout()->setContentsMargins(0, 0, 0, 0);
-    setMargins(QMargins(4, 0, 12, 2));
+    setMargins(QMargins(least_side_margins.left, 0, least_side_margins.right, bottom_margin));
     legend()->hide();
     setPlotAreaBackgroundVisible(false);
     addSeries(axes_holder_);
@@ -47,6 +53,8 @@ LineChart::LineChart(QGraphicsItem *parent)
     axes_holder_->setPointsVisible(false);
     axes_holder_->setPointLabelsVisible(false);
     line_->setZValue(above_the_plot);
+    plot_margins_ = margins();
+    connect(this, &QChart::plotAreaChanged, this, &LineChart::plotAreaLaidOut);
 }
 
 QColor LineChart::lineColor() const { return line_->pen().color(); }
@@ -64,7 +72,39 @@ void LineChart::layOut(const plot::LinePoints &line, plot::ChartFrame view, qrea
     layout_ = plot::lay_out_chart(line, view);
     setAxis(x_axis_, layout_.x_range, layout_.x_ticks);
     setAxis(y_axis_, {0, 1}, layout_.y_ticks);
+    keepYearLabelsWhole();
     reduceToColumns(line, ratio);
+}
+
+void LineChart::settleLayout() {
+    // The labels, then their margins: a few passes at the most.
+    for (int pass = 0; pass < 4 && !layout()->isActivated(); ++pass) layout()->activate();
+}
+
+void LineChart::plotAreaLaidOut() {
+    plot_margins_ = margins();
+    keepYearLabelsWhole();
+}
+
+void LineChart::keepYearLabelsWhole() {
+    const QRectF plot = plotArea();
+    if (plot.width() < 1) return;
+    const QFontMetrics metrics(x_axis_->labelsFont());
+    const double width = size().width();
+    // What lies between the margins and the plot, as the plot was laid out:
+    // new margins are not the plot's until the layout has run again.
+    const double left_inset = plot.left() - plot_margins_.left();
+    const double right_inset = width - plot_margins_.right() - plot.right();
+    const auto label_width = [&](std::string_view label) {
+        return metrics.horizontalAdvance(QString::fromUtf8(label)) + 2 * label_padding;
+    };
+    const plot::SideMargins wanted = plot::year_label_margins(layout_.x_ticks, layout_.x_range, width, left_inset,
+                                                              right_inset, least_side_margins, label_width);
+    QMargins now = margins();
+    if (wanted.left == now.left() && wanted.right == now.right()) return;
+    now.setLeft(wanted.left);
+    now.setRight(wanted.right);
+    setMargins(now);
 }
 
 void LineChart::reduceToColumns(const plot::LinePoints &line, qreal ratio) {

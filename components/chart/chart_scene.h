@@ -14,8 +14,10 @@ class PlotLine;
 // The scene of a chart of one line: its title, the plot filling the rest, no
 // legend, and the line and its two axes placed as plot::lay_out_chart works
 // them out (ranges, round ticks labelled as the table writes numbers, the
-// points in view reduced to the plot's pixel columns). A TChart shows one on
-// screen; chart_scene_picture draws another at a picture's or a page's size.
+// points in view reduced to the plot's pixel columns), and the side margins
+// wide enough for every year's label (plot::year_label_margins). A TChart
+// shows one on screen; chart_scene_picture draws another at a picture's or a
+// page's size.
 class LineChart : public QChart {
     Q_OBJECT
 
@@ -30,6 +32,9 @@ public:
     // draws it. New labels may narrow or widen the plot once the chart's
     // layout has run: placeLine() then places the line again.
     void layOut(const plot::LinePoints &line, plot::ChartFrame view, qreal ratio);
+    // Runs the chart's layout now, until it rests: new labels move the plot's
+    // edges, and the year labels' margins follow the plot.
+    void settleLayout();
     const plot::ChartLayout &laidOut() const { return layout_; }
     // The same ranges and ticks, the points reduced again to the plot's columns now.
     void reduceToColumns(const plot::LinePoints &line, qreal ratio);
@@ -47,10 +52,15 @@ public:
 
 private:
     void setAxis(QCategoryAxis *axis, plot::Range range, const std::vector<plot::Tick> &ticks);
+    void plotAreaLaidOut();
+    // Widens the side margins so that no year's label is cut at the chart's edge; the
+    // layout runs again when they change.
+    void keepYearLabelsWhole();
 
     QLineSeries *axes_holder_;
     PlotLine *line_;
     QCategoryAxis *x_axis_;
     QCategoryAxis *y_axis_;
+    QMargins plot_margins_;     // those the plot area was last laid out with
     plot::ChartLayout layout_;  // as last drawn
 };

@@ -27,7 +27,7 @@ void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, co
                         painter.device()->devicePixelRatioF();
     chart->layOut(content.line, content.view, ratio);
     // The labels set the plot's width; the line takes its columns then.
-    chart->layout()->activate();
+    chart->settleLayout();
     chart->reduceToColumns(content.line, ratio);
     scene.render(&painter, target, QRectF(QPointF(), layout_size), Qt::IgnoreAspectRatio);
 }

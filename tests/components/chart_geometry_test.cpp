@@ -1,6 +1,10 @@
-// Where things lie on the chart as a person sees it: a zoomed line running to
-// the plot's edges.
+// Where things lie on the chart as a person sees it: the axes' labels whole
+// on a chart from the window's narrowest to a wide screen; a zoomed line
+// running to the plot's edges.
 
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QImage>
 #include <QtTest>
@@ -13,6 +17,55 @@
 #include "components/chart/tlineseries.h"
 
 namespace {
+
+// The window's run of 8000 years from 10000 at 13 % less 4 % inflation: the years 2012 to 10011.
+void eight_thousand_years(TLineSeries &series) {
+    double sum = 10000;
+    for (int year = 2012; year <= 10011; ++year) {
+        sum = sum * 1.13 / 1.04;
+        series.AddXY(year, sum);
+    }
+}
+
+// Laid out until the layout rests: new labels move the plot's edges, and the
+// margins follow the labels.
+void settle(TChart &chart) {
+    for (int pass = 0; pass < 10; ++pass) {
+        const QRectF before = chart.chart()->plotArea();
+        chart.Redraw();
+        QCoreApplication::sendPostedEvents();
+        if (chart.chart()->plotArea() == before && chart.chart()->layout()->isActivated()) return;
+    }
+    QFAIL("the chart's layout never rests");
+}
+
+// What the chart shows, each by what it is, in the viewport's pixels.
+struct Shown {
+    QString what;
+    QRectF place;
+};
+
+QList<Shown> shown_on(TChart &chart) {
+    QList<Shown> shown;
+    const auto in_viewport = [&](const QGraphicsItem *item) {
+        return chart.viewportTransform().mapRect(item->sceneBoundingRect());
+    };
+    for (const QGraphicsItem *item : chart.scene()->items()) {
+        if (!item->isVisible()) continue;
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item)) {
+            const QString words = text->toPlainText();
+            if (words.isEmpty()) continue;
+            shown.append({words == chart.title() ? QStringLiteral("the title") : QStringLiteral("label ") + words,
+                          in_viewport(item)});
+        }
+    }
+    return shown;
+}
+
+QString described(const Shown &shown) {
+    const QRectF &r = shown.place;
+    return QStringLiteral("%1 at %2,%3 %4x%5").arg(shown.what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // The red pixels of a column of a picture, within rows [top, bottom).
 int red_in_column(const QImage &picture, int x, int top, int bottom) {
@@ -29,6 +82,7 @@ class ChartGeometryTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void no_axis_label_is_cut_from_the_windows_narrowest_chart_to_a_wide_screen();
     void a_zoomed_line_runs_to_the_plots_edges_and_no_further();
 
 private:
@@ -48,13 +102,25 @@ void ChartGeometryTest::cleanup() {
     chart_.reset();
 }
 
+void ChartGeometryTest::no_axis_label_is_cut_from_the_windows_narrowest_chart_to_a_wide_screen() {
+    eight_thousand_years(*chart_->Series());
+    // The window is 127 pixels wide at the least (Unit1.ui's layout), its chart 4 less.
+    for (int width = 123; width <= 1600; width += 17) {
+        chart_->resize(width, 371);
+        settle(*chart_);
+        const QRectF chart(chart_->viewport()->rect());
+        for (const Shown &thing : shown_on(*chart_))
+            if (thing.what.startsWith(QLatin1String("label ")))
+                QVERIFY2(chart.contains(thing.place), qPrintable(QString::number(width) + QStringLiteral(" wide: ") +
+                                                                 described(thing) + QStringLiteral(" is cut")));
+    }
+}
+
 void ChartGeometryTest::a_zoomed_line_runs_to_the_plots_edges_and_no_further() {
     // A zigzag between 0 and 10 a year; zoomed between years, it crosses both edges halfway up.
     for (int year = 2012; year < 2112; ++year) chart_->Series()->AddXY(year, year % 2 == 0 ? 0 : 10);
     chart_->ZoomX(2050.5, 2060.5);
-    chart_->Redraw();
-    QApplication::processEvents();
-    chart_->Redraw();
+    settle(*chart_);
     const QImage picture = chart_->viewport()->grab().toImage();
     const QRectF plot =
         chart_->viewportTransform().mapRect(chart_->chart()->mapRectToScene(chart_->chart()->plotArea()));
