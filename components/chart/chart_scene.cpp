@@ -17,7 +17,7 @@ namespace {
 constexpr int line_width = 1;
 // Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
 constexpr double above_the_plot = 1000;
-// The margins beside the plot at the least, and below it.
+// The margins beside the plot at the least, and below it; above it, none but a widget's room.
 constexpr plot::SideMargins least_side_margins{4, 12};
 constexpr int bottom_margin = 2;
 // Room a year's label keeps either side of its text: Qt Charts pads the text
@@ -61,6 +61,22 @@ QColor LineChart::lineColor() const { return line_->pen().color(); }
 
 void LineChart::setLineColor(const QColor &color) { line_->setPen(QPen(color, line_width)); }
 
+void LineChart::setRoomAbove(int pixels) {
+    QMargins now = margins();
+    if (now.top() == pixels) return;
+    now.setTop(pixels);
+    setMargins(now);
+}
+
+QRectF LineChart::titleArea() const {
+    if (title().isEmpty()) return {};
+    const QFontMetricsF metrics(titleFont());
+    const QMargins sides = margins();
+    const double width = metrics.horizontalAdvance(title()) + 2 * label_padding;
+    const double centre = sides.left() + (size().width() - sides.left() - sides.right()) / 2;
+    return {centre - width / 2, static_cast<double>(sides.top()), width, metrics.height() + 2.0};
+}
+
 void LineChart::layOut(const plot::LinePoints &line, plot::ChartFrame view, qreal ratio) {
     const QFontMetrics x_label_metrics(x_axis_->labelsFont());
     view.width = static_cast<int>(size().width());
@@ -77,7 +93,7 @@ void LineChart::layOut(const plot::LinePoints &line, plot::ChartFrame view, qrea
 }
 
 void LineChart::settleLayout() {
-    // The labels, then their margins: a few passes at the most.
+    // The labels, their margins, and a widget's room above the title: a few passes at the most.
     for (int pass = 0; pass < 4 && !layout()->isActivated(); ++pass) layout()->activate();
 }
 

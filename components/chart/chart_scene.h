@@ -26,6 +26,11 @@ public:
 
     QColor lineColor() const;
     void setLineColor(const QColor &color);
+    // Pixels above the title, as a widget's buttons over the chart need.
+    int roomAbove() const { return margins().top(); }
+    void setRoomAbove(int pixels);
+    // Where the title is drawn: centred between the side margins, at the top one.
+    QRectF titleArea() const;
 
     // Lays out `line` as `view` asks (its zoom, scale and separator; the size
     // is the chart's own) at `ratio` device pixels to one of the chart's, and

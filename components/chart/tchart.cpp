@@ -22,6 +22,7 @@ TChart::TChart(QWidget *parent)
       tools_(new ChartTools(this, viewport())) {
     followPalette();
     viewport()->setMouseTracking(true);
+    connect(tools_, &ChartTools::buttonsChanged, this, &TChart::placeTools);
     offerActions();
     connect(line_chart_, &QChart::plotAreaChanged, this, &TChart::plotAreaChanged);
     connect(series_, &TLineSeries::cleared, this, &TChart::seriesCleared);

@@ -39,8 +39,9 @@ struct ChartContent;
 // shows everything again. The context menu also switches a logarithmic y axis
 // (kept for later points; shown while some y is above 0, the line ending at
 // the first point not above 0) and saves the chart as a PNG or SVG picture;
-// a row of tool buttons in the title's row, clear of the plot, offers the same
-// while the pointer or the focus is on the chart.
+// a row of tool buttons in the title's row (above it where the title leaves
+// no room beside it), clear of the plot, offers the same while the pointer or
+// the focus is on the chart.
 //
 // The series is drawn when its points, the view or the plot's size changed,
 // on the next turn of the event loop or at Redraw().
@@ -158,7 +159,9 @@ private:
     // The actions, the tool row and the menu (tchart_actions.cpp).
     // Makes the actions, gives them to the tool row, and binds them to the chart.
     void offerActions();
-    // The tool row in the title's row, right of the title and above the plot.
+    // The tool row at the top right: in the title's row, right of the title,
+    // where it has room there, else in a row of its own above it; the plot,
+    // and so the mark, kept below it by room above the title.
     void placeTools();
 
     // Pictures and paper (tchart_pictures.cpp).

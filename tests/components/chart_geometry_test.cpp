@@ -1,9 +1,14 @@
-// Where things lie on the chart as a person sees it: the axes' labels whole
-// on a chart from the window's narrowest to a wide screen; a zoomed line
-// running to the plot's edges.
+// Where things lie on the chart as a person sees it: the title, the tool row,
+// the axes' labels, the mark and its readout apart and whole on a chart from
+// the window's narrowest to a wide screen; a zoomed line running to the plot's
+// edges.
 
+#include <QAction>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QImage>
@@ -11,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "component_test.h"
 #include "components/chart/tchart.h"
@@ -27,8 +33,8 @@ void eight_thousand_years(TLineSeries &series) {
     }
 }
 
-// Laid out until the layout rests: new labels move the plot's edges, and the
-// margins follow the labels.
+// Laid out until the layout rests: new labels move the plot's edges, the
+// margins follow the labels, and the room above follows the tool row.
 void settle(TChart &chart) {
     for (int pass = 0; pass < 10; ++pass) {
         const QRectF before = chart.chart()->plotArea();
@@ -57,8 +63,14 @@ QList<Shown> shown_on(TChart &chart) {
             if (words.isEmpty()) continue;
             shown.append({words == chart.title() ? QStringLiteral("the title") : QStringLiteral("label ") + words,
                           in_viewport(item)});
+        } else if (dynamic_cast<const QGraphicsEllipseItem *>(item)) {
+            shown.append({QStringLiteral("the mark"), in_viewport(item)});
+        } else if (dynamic_cast<const QGraphicsRectItem *>(item) && !item->childItems().isEmpty() &&
+                   dynamic_cast<const QGraphicsSimpleTextItem *>(item->childItems().constFirst())) {
+            shown.append({QStringLiteral("the readout"), in_viewport(item)});
         }
     }
+    if (chart.Tools()->isVisible()) shown.append({QStringLiteral("the tool row"), QRectF(chart.Tools()->geometry())});
     return shown;
 }
 
@@ -82,17 +94,28 @@ class ChartGeometryTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void the_title_tools_labels_and_mark_lie_apart_within_the_chart_data();
+    void the_title_tools_labels_and_mark_lie_apart_within_the_chart();
     void no_axis_label_is_cut_from_the_windows_narrowest_chart_to_a_wide_screen();
     void a_zoomed_line_runs_to_the_plots_edges_and_no_further();
 
 private:
     std::unique_ptr<TChart> chart_;
+    // The window's own actions for the chart, which its tool row shows too.
+    std::vector<std::unique_ptr<QAction>> window_actions_;
 };
 
 void ChartGeometryTest::init() {
     chart_ = std::make_unique<TChart>();
     chart_->setTitle(QStringLiteral("Графики"));
     chart_->setSeriesColor(Qt::red);
+    auto &separator = window_actions_.emplace_back(std::make_unique<QAction>());
+    separator->setSeparator(true);
+    for (const char *words : {"Отчёт", "Печать"}) {
+        auto &action = window_actions_.emplace_back(std::make_unique<QAction>(QString::fromUtf8(words) + "…"));
+        action->setIconText(QString::fromUtf8(words));
+    }
+    for (const auto &action : window_actions_) chart_->addAction(action.get());
     chart_->resize(616, 371);
     chart_->show();
     QVERIFY(QTest::qWaitForWindowExposed(chart_.get()));
@@ -100,6 +123,53 @@ void ChartGeometryTest::init() {
 
 void ChartGeometryTest::cleanup() {
     chart_.reset();
+    window_actions_.clear();
+}
+
+void ChartGeometryTest::the_title_tools_labels_and_mark_lie_apart_within_the_chart_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<Qt::Key>("key");
+    // As wide as the chart is in the window at 464 pixels, the window as it
+    // opens (620, the title then beside the tool row), and a wide screen.
+    for (const int width : {460, 616, 1600})
+        for (const bool logarithmic : {false, true})
+            for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home})
+                QTest::addRow("%d, %s, %s", width, logarithmic ? "logarithmic" : "linear",
+                              key == Qt::Key_End ? "End" : "Home")
+                    << width << logarithmic << key;
+}
+
+void ChartGeometryTest::the_title_tools_labels_and_mark_lie_apart_within_the_chart() {
+    QFETCH(int, width);
+    QFETCH(bool, logarithmic);
+    QFETCH(Qt::Key, key);
+    chart_->resize(width, 371);
+    eight_thousand_years(*chart_->Series());
+    chart_->setLogarithmic(logarithmic);
+    settle(*chart_);
+    // The keys' mark with its readout, and the tool row shown as the pointer is on the chart.
+    chart_->setFocus();
+    QTest::keyClick(chart_.get(), key);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), chart_->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(chart_.get(), &enter);
+    QVERIFY(chart_->Tools()->isVisible());
+    QVERIFY(!chart_->ReadoutText().isEmpty());
+
+    const QList<Shown> shown = shown_on(*chart_);
+    QStringList all;
+    for (const Shown &thing : shown) all << described(thing);
+    const QString everything = all.join(QStringLiteral("\n"));
+    for (const QString what : {"the title", "the tool row", "the mark", "the readout", "label 10000"})
+        QVERIFY2(std::any_of(shown.begin(), shown.end(), [&](const Shown &thing) { return thing.what == what; }),
+                 qPrintable(what + QStringLiteral(" missing from\n") + everything));
+    const QRectF chart(chart_->viewport()->rect());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QVERIFY2(chart.contains(shown[i].place), qPrintable(described(shown[i]) + QStringLiteral(" leaves the chart")));
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            QVERIFY2(!shown[i].place.intersects(shown[j].place),
+                     qPrintable(described(shown[i]) + QStringLiteral(" meets ") + described(shown[j])));
+    }
 }
 
 void ChartGeometryTest::no_axis_label_is_cut_from_the_windows_narrowest_chart_to_a_wide_screen() {
