@@ -1,7 +1,7 @@
 // Where things lie on the chart as a person sees it: the title, the tool row,
 // the axes' labels, the mark and its readout apart and whole on a chart from
 // the window's narrowest to a wide screen; a zoomed line running to the plot's
-// edges.
+// edges; the pointer's readout staying while the pointer rests.
 
 #include <QAction>
 #include <QGraphicsEllipseItem>
@@ -12,6 +12,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QImage>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -98,6 +99,7 @@ private slots:
     void the_title_tools_labels_and_mark_lie_apart_within_the_chart();
     void no_axis_label_is_cut_from_the_windows_narrowest_chart_to_a_wide_screen();
     void a_zoomed_line_runs_to_the_plots_edges_and_no_further();
+    void the_pointers_readout_stays_while_the_pointer_rests();
 
 private:
     std::unique_ptr<TChart> chart_;
@@ -205,6 +207,43 @@ void ChartGeometryTest::a_zoomed_line_runs_to_the_plots_edges_and_no_further() {
         QVERIFY2(red_in_column(picture, x, 0, picture.height()) == 0, qPrintable(QString::number(x)));
     for (int x = 0; x < first_column - 3; ++x)
         QVERIFY2(red_in_column(picture, x, 0, picture.height()) == 0, qPrintable(QString::number(x)));
+}
+
+void ChartGeometryTest::the_pointers_readout_stays_while_the_pointer_rests() {
+    eight_thousand_years(*chart_->Series());
+    chart_->setPointText([](qsizetype index) { return QStringLiteral("point %1").arg(index); });
+    settle(*chart_);
+    // Qt asks the widget under a resting pointer for its tooltip, in the active window only.
+    chart_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chart_.get()));
+    int asked = 0;
+    struct AskedForTooltips : QObject {
+        int &asked;
+        explicit AskedForTooltips(int &count) : asked(count) {}
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::ToolTip) ++asked;
+            return false;
+        }
+    } counter(asked);
+    chart_->viewport()->installEventFilter(&counter);
+    const QRectF plot =
+        chart_->viewportTransform().mapRect(chart_->chart()->mapRectToScene(chart_->chart()->plotArea()));
+    const QPoint on_the_line = plot.center().toPoint();
+    QTest::mouseMove(chart_->viewport(), on_the_line);
+    WAIT_VERIFY(QToolTip::isVisible());
+    const QString text = QToolTip::text();
+    QVERIFY(text.startsWith(QLatin1String("point ")));
+    // Once Qt has asked (its wake-up delay), the readout would have gone within
+    // the 300 ms a tooltip takes to hide: a second is past that.
+    WAIT_VERIFY(asked > 0);
+    QVERIFY2(!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000),
+             "the readout went while the pointer rested");
+    QCOMPARE(QToolTip::text(), text);
+
+    // Moved off the plot, it goes.
+    QTest::mouseMove(chart_->viewport(), QPoint(1, chart_->viewport()->height() - 1));
+    WAIT_VERIFY(!QToolTip::isVisible());
+    chart_->viewport()->removeEventFilter(&counter);
 }
 
 COMPONENT_TEST_MAIN(ChartGeometryTest)
