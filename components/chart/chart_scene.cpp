@@ -4,12 +4,16 @@
 #include <QCategoryAxis>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QPen>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include <cmath>
 
 #include "components/chart/chart_scene_line.h"
+#include "components/chart/chart_scene_palette.h"
 
 namespace {
 
@@ -31,7 +35,8 @@ LineChart::LineChart(QGraphicsItem *parent)
       axes_holder_(new QLineSeries),
       line_(new PlotLine(this)),
       x_axis_(new QCategoryAxis),
-      y_axis_(new QCategoryAxis) {
+      y_axis_(new QCategoryAxis),
+      empty_text_(new QGraphicsTextItem(this)) {
     // The plot takes the page: no card around it, no legend of one unnamed line.
     setBackgroundBrush(Qt::white);
     setBackgroundRoundness(0);
@@ -53,6 +58,11 @@ LineChart::LineChart(QGraphicsItem *parent)
     axes_holder_->setPointsVisible(false);
     axes_holder_->setPointLabelsVisible(false);
     line_->setZValue(above_the_plot);
+    // A few words, centred on as many lines as the plot's width needs.
+    empty_text_->setZValue(above_the_plot);
+    empty_text_->setFont(x_axis_->labelsFont());
+    empty_text_->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    empty_text_->hide();
     plot_margins_ = margins();
     connect(this, &QChart::plotAreaChanged, this, &LineChart::plotAreaLaidOut);
 }
@@ -60,6 +70,18 @@ LineChart::LineChart(QGraphicsItem *parent)
 QColor LineChart::lineColor() const { return line_->pen().color(); }
 
 void LineChart::setLineColor(const QColor &color) { line_->setPen(QPen(color, line_width)); }
+
+void LineChart::setColours(const ChartColours &colours) {
+    colour_chart(*this, colours);
+    empty_text_->setDefaultTextColor(colours.text);
+}
+
+QString LineChart::emptyText() const { return empty_text_->toPlainText(); }
+
+void LineChart::setEmptyText(const QString &text) {
+    empty_text_->setPlainText(text);
+    placeEmptyText();
+}
 
 void LineChart::setRoomAbove(int pixels) {
     QMargins now = margins();
@@ -86,6 +108,7 @@ void LineChart::layOut(const plot::LinePoints &line, plot::ChartFrame view, qrea
         return x_label_metrics.horizontalAdvance(QString::fromUtf8(label));
     };
     layout_ = plot::lay_out_chart(line, view);
+    no_points_ = line.empty();
     setAxis(x_axis_, layout_.x_range, layout_.x_ticks);
     setAxis(y_axis_, {0, 1}, layout_.y_ticks);
     keepYearLabelsWhole();
@@ -149,6 +172,17 @@ void LineChart::placeLine() {
     for (const plot::Point &point : layout_.plotted) place(point);
     if (layout_.leaves) place(*layout_.leaves);
     line_->set(std::move(polygon), plot);
+    placeEmptyText();
+}
+
+void LineChart::placeEmptyText() {
+    const QRectF plot = plotArea();
+    const bool shown = no_points_ && !empty_text_->toPlainText().isEmpty() && plot.width() >= 1;
+    empty_text_->setVisible(shown);
+    if (!shown) return;
+    empty_text_->setTextWidth(plot.width());
+    const QRectF text = empty_text_->boundingRect();
+    empty_text_->setPos(plot.left(), plot.center().y() - text.height() / 2);
 }
 
 void LineChart::forgetPoints() { layout_.first = layout_.end = 0; }

@@ -8,16 +8,18 @@
 #include "plot/chart_layout.h"
 
 class QCategoryAxis;
+class QGraphicsTextItem;
 class QLineSeries;
 class PlotLine;
+struct ChartColours;
 
 // The scene of a chart of one line: its title, the plot filling the rest, no
 // legend, and the line and its two axes placed as plot::lay_out_chart works
 // them out (ranges, round ticks labelled as the table writes numbers, the
-// points in view reduced to the plot's pixel columns), and the side margins
-// wide enough for every year's label (plot::year_label_margins). A TChart
-// shows one on screen; chart_scene_picture draws another at a picture's or a
-// page's size.
+// points in view reduced to the plot's pixel columns), the side margins wide
+// enough for every year's label (plot::year_label_margins), and a text that
+// says why in the plot's middle while the chart has no points. A TChart shows
+// one on screen; chart_scene_picture draws another at a picture's or a page's size.
 class LineChart : public QChart {
     Q_OBJECT
 
@@ -26,6 +28,11 @@ public:
 
     QColor lineColor() const;
     void setLineColor(const QColor &color);
+    // The page, the title, the axes and the empty chart's text (chart_scene_palette.h).
+    void setColours(const ChartColours &colours);
+    // A few words drawn in the plot's middle while the line last laid out had no points.
+    QString emptyText() const;
+    void setEmptyText(const QString &text);
     // Pixels above the title, as a widget's buttons over the chart need.
     int roomAbove() const { return margins().top(); }
     void setRoomAbove(int pixels);
@@ -61,11 +68,14 @@ private:
     // Widens the side margins so that no year's label is cut at the chart's edge; the
     // layout runs again when they change.
     void keepYearLabelsWhole();
+    void placeEmptyText();
 
     QLineSeries *axes_holder_;
     PlotLine *line_;
     QCategoryAxis *x_axis_;
     QCategoryAxis *y_axis_;
+    QGraphicsTextItem *empty_text_;
+    bool no_points_ = true;
     QMargins plot_margins_;     // those the plot area was last laid out with
     plot::ChartLayout layout_;  // as last drawn
 };

@@ -19,7 +19,8 @@ void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, co
     scene.addItem(chart);
     chart->setTitle(content.title);
     chart->setLineColor(content.line_color);
-    colour_chart(*chart, content.colours);
+    chart->setColours(content.colours);
+    chart->setEmptyText(content.empty_text);
     chart->setGeometry(QRectF(QPointF(), layout_size));
     chart->layout()->activate();
     // Device pixels to one of the chart's: the target's scale, the painter's and the device's.

@@ -42,6 +42,10 @@ void TChart::setSeriesColor(const QColor &color) {
     mark_->setColor(color);
 }
 
+QString TChart::emptyText() const { return line_chart_->emptyText(); }
+
+void TChart::setEmptyText(const QString &text) { line_chart_->setEmptyText(text); }
+
 void TChart::setDecimalSeparator(const QString &separator) {
     if (separator == separator_) return;
     separator_ = separator;
@@ -62,7 +66,7 @@ ChartContent TChart::content() const {
     view.zoom = zoom_;
     view.logarithmic = logarithmic_;
     view.separator = separator_.toStdString();
-    return {title(), seriesColor(), chart_colours(palette()), series_->Line(), std::move(view)};
+    return {title(), seriesColor(), chart_colours(palette()), series_->Line(), std::move(view), emptyText()};
 }
 
 void TChart::Redraw() {
@@ -127,6 +131,6 @@ void TChart::changeEvent(QEvent *event) {
 
 void TChart::followPalette() {
     const ChartColours colours = chart_colours(palette());
-    colour_chart(*line_chart_, colours);
+    line_chart_->setColours(colours);
     mark_->setColours(colours);
 }

@@ -49,6 +49,7 @@ class TChart : public QChartView {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
     Q_PROPERTY(QColor seriesColor READ seriesColor WRITE setSeriesColor)
+    Q_PROPERTY(QString emptyText READ emptyText WRITE setEmptyText)
 
 public:
     explicit TChart(QWidget *parent = nullptr);
@@ -60,6 +61,12 @@ public:
     void setTitle(const QString &title);
     QColor seriesColor() const;
     void setSeriesColor(const QColor &color);
+    // A few words on why the chart is empty, drawn in the plot's middle in
+    // the palette's text colour (and in pictures and on paper) while the
+    // series has no points, never while it has; none until set. Screen
+    // readers' view reads it here.
+    QString emptyText() const;
+    void setEmptyText(const QString &text);
     // The decimal separator of the axes' labels; "." until set.
     void setDecimalSeparator(const QString &separator);
 

@@ -1,7 +1,8 @@
 // Where things lie on the chart as a person sees it: the title, the tool row,
 // the axes' labels, the mark and its readout apart and whole on a chart from
 // the window's narrowest to a wide screen; a zoomed line running to the plot's
-// edges; the pointer's readout staying while the pointer rests.
+// edges; the pointer's readout staying while the pointer rests; the words an
+// empty chart shows in its middle.
 
 #include <QAction>
 #include <QGraphicsEllipseItem>
@@ -12,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 
@@ -87,6 +89,12 @@ int red_in_column(const QImage &picture, int x, int top, int bottom) {
     return red;
 }
 
+QGraphicsTextItem *text_item(TChart &chart, const QString &words) {
+    for (QGraphicsItem *item : chart.scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->toPlainText() == words) return text;
+    return nullptr;
+}
+
 }  // namespace
 
 class ChartGeometryTest : public QObject {
@@ -100,6 +108,7 @@ private slots:
     void no_axis_label_is_cut_from_the_windows_narrowest_chart_to_a_wide_screen();
     void a_zoomed_line_runs_to_the_plots_edges_and_no_further();
     void the_pointers_readout_stays_while_the_pointer_rests();
+    void an_empty_chart_says_why_in_its_middle_and_a_chart_of_points_does_not();
 
 private:
     std::unique_ptr<TChart> chart_;
@@ -244,6 +253,55 @@ void ChartGeometryTest::the_pointers_readout_stays_while_the_pointer_rests() {
     QTest::mouseMove(chart_->viewport(), QPoint(1, chart_->viewport()->height() - 1));
     WAIT_VERIFY(!QToolTip::isVisible());
     chart_->viewport()->removeEventFilter(&counter);
+}
+
+void ChartGeometryTest::an_empty_chart_says_why_in_its_middle_and_a_chart_of_points_does_not() {
+    const QString why = QStringLiteral("Сумма не меняется: график пуст");
+    QVERIFY(chart_->emptyText().isEmpty());
+    chart_->setEmptyText(why);
+    QCOMPARE(chart_->emptyText(), why);
+    const auto drawn = [&] {
+        QGraphicsTextItem *text = text_item(*chart_, why);
+        return text && text->isVisible();
+    };
+    const auto pictured = [&] {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("график.svg"));
+        if (!chart_->SaveAs(path)) return false;
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(why);
+    };
+
+    // No points: the words in the plot's middle, in the palette's text colour, and in a picture too.
+    settle(*chart_);
+    QVERIFY(drawn());
+    QGraphicsTextItem *text = text_item(*chart_, why);
+    const QRectF plot = chart_->chart()->plotArea();
+    const QRectF words = text->mapRectToParent(text->boundingRect());
+    QVERIFY2(plot.contains(words), qPrintable(QStringLiteral("%1,%2").arg(words.x()).arg(words.y())));
+    QVERIFY(std::fabs(words.center().y() - plot.center().y()) < 1);
+    QCOMPARE(text->defaultTextColor(), chart_->palette().color(QPalette::Text));
+    QVERIFY(pictured());
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    chart_->setPalette(dark);
+    QCOMPARE(text->defaultTextColor(), QColor(0xf0, 0xf0, 0xf0));
+
+    // Points: none of it, on screen or in a picture, also with no point in the zoom's view.
+    chart_->Series()->AddXY(2012, 10500);
+    chart_->Series()->AddXY(2013, 11025);
+    settle(*chart_);
+    QVERIFY(!drawn());
+    QVERIFY(!pictured());
+    chart_->ZoomX(3000, 3010);
+    settle(*chart_);
+    QVERIFY(!drawn());
+
+    // Emptied again: the words come back.
+    chart_->Series()->Clear();
+    settle(*chart_);
+    QVERIFY(drawn());
 }
 
 COMPONENT_TEST_MAIN(ChartGeometryTest)
