@@ -7,6 +7,8 @@
 #include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QPen>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -74,13 +76,23 @@ void LineChart::setLineColor(const QColor &color) { line_->setPen(QPen(color, li
 void LineChart::setColours(const ChartColours &colours) {
     colour_chart(*this, colours);
     empty_text_->setDefaultTextColor(colours.text);
+    setEmptyTextOnPage();
 }
 
 QString LineChart::emptyText() const { return empty_text_->toPlainText(); }
 
 void LineChart::setEmptyText(const QString &text) {
     empty_text_->setPlainText(text);
+    setEmptyTextOnPage();
     placeEmptyText();
+}
+
+void LineChart::setEmptyTextOnPage() {
+    QTextCursor words(empty_text_->document());
+    words.select(QTextCursor::Document);
+    QTextCharFormat on_page;
+    on_page.setBackground(backgroundBrush());
+    words.mergeCharFormat(on_page);
 }
 
 void LineChart::setRoomAbove(int pixels) {

@@ -69,6 +69,8 @@ private:
     // layout runs again when they change.
     void keepYearLabelsWhole();
     void placeEmptyText();
+    // The empty chart's words on the page's colour: a grid line through the plot's middle strikes none of them.
+    void setEmptyTextOnPage();
 
     QLineSeries *axes_holder_;
     PlotLine *line_;

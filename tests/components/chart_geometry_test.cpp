@@ -14,6 +14,8 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 
@@ -281,12 +283,20 @@ void ChartGeometryTest::an_empty_chart_says_why_in_its_middle_and_a_chart_of_poi
     QVERIFY2(plot.contains(words), qPrintable(QStringLiteral("%1,%2").arg(words.x()).arg(words.y())));
     QVERIFY(std::fabs(words.center().y() - plot.center().y()) < 1);
     QCOMPARE(text->defaultTextColor(), chart_->palette().color(QPalette::Text));
+    // On the page's colour, so that the grid line through the plot's middle strikes none of the words.
+    const auto behind_the_words = [&] {
+        QTextCursor first(text->document());
+        first.movePosition(QTextCursor::NextCharacter);
+        return first.charFormat().background().color();
+    };
+    QCOMPARE(behind_the_words(), chart_->palette().color(QPalette::Base));
     QVERIFY(pictured());
     QPalette dark;
     dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
     dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
     chart_->setPalette(dark);
     QCOMPARE(text->defaultTextColor(), QColor(0xf0, 0xf0, 0xf0));
+    QCOMPARE(behind_the_words(), QColor(0x20, 0x20, 0x20));
 
     // Points: none of it, on screen or in a picture, also with no point in the zoom's view.
     chart_->Series()->AddXY(2012, 10500);
