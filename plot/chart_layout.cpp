@@ -44,6 +44,20 @@ std::string whole_number(double value) {
     return {text, written.ptr};
 }
 
+// Where the segment from `inside`, a point in the plot, towards `outside`
+// leaves the plot (x within x_range, y within 0..1); none where it leaves at
+// once or either end is no number on the plot.
+std::optional<Point> edge_towards(Point inside, Point outside, Range x_range) {
+    if (!std::isfinite(inside.y) || !std::isfinite(outside.y)) return std::nullopt;
+    const double x_edge = outside.x < inside.x ? x_range.low : x_range.high;
+    const double across = (x_edge - inside.x) / (outside.x - inside.x);
+    const double y_edge = outside.y > inside.y ? 1 : 0;
+    const double up = outside.y == inside.y ? INFINITY : (y_edge - inside.y) / (outside.y - inside.y);
+    if (!(std::min(across, up) > 0)) return std::nullopt;
+    if (across <= up) return Point{x_edge, inside.y + across * (outside.y - inside.y)};
+    return Point{inside.x + up * (outside.x - inside.x), y_edge};
+}
+
 }  // namespace
 
 double ChartLayout::plot_y(double y) const { return fraction_of(logarithmic_shown ? std::log10(y) : y, plot_span); }
@@ -121,7 +135,43 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
 
     layout.plotted.reserve(layout.drawn.size());
     for (const Point &point : layout.drawn) layout.plotted.push_back({point.x, layout.plot_y(point.y)});
+
+    // Beyond a zoom's ends; on a logarithmic axis the line that ended at a sum not above 0 stays ended.
+    if (layout.first < layout.end) {
+        const auto plotted = [&](std::size_t index) { return Point{points[index].x, layout.plot_y(points[index].y)}; };
+        if (layout.first > 0)
+            layout.enters = edge_towards(layout.plotted.front(), plotted(layout.first - 1), layout.x_range);
+        if (layout.end < points.size())
+            layout.leaves = edge_towards(layout.plotted.back(), plotted(layout.end), layout.x_range);
+    }
     return layout;
+}
+
+SideMargins year_label_margins(const std::vector<Tick> &ticks, Range x_range, double chart_width, double left_inset,
+                               double right_inset, SideMargins least,
+                               const std::function<int(std::string_view label)> &label_width) {
+    SideMargins margins = least;
+    // Widening one side draws every label towards it: a few rounds settle both.
+    for (int round = 0; round < 4; ++round) {
+        const double plot_left = margins.left + left_inset;
+        const double plot_width = chart_width - margins.right - right_inset - plot_left;
+        if (plot_width < 1) break;
+        SideMargins wanted = margins;
+        for (const Tick &tick : ticks) {
+            const double at = fraction_of(tick.at, x_range);
+            const double centre = plot_left + at * plot_width;
+            const double half = label_width(tick.label) / 2.0;
+            // A pixel more margin on the right moves a label `at` of a pixel
+            // left; one more on the left moves it 1 - at right.
+            if (const double over = centre + half - chart_width; over > 0 && at > 0)
+                wanted.right = std::max(wanted.right, margins.right + static_cast<int>(std::ceil(over / at)));
+            if (const double over = half - centre; over > 0 && at < 1)
+                wanted.left = std::max(wanted.left, margins.left + static_cast<int>(std::ceil(over / (1 - at))));
+        }
+        if (wanted == margins) break;
+        margins = wanted;
+    }
+    return margins;
 }
 
 }  // namespace plot

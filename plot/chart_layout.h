@@ -54,6 +54,13 @@ struct ChartLayout {
     std::vector<Point> plotted;
     // The y range, or its exponents, that plot_y maps to 0..1.
     Range plot_span{0, 1};
+    // Where the line, on its way to the point just beyond the view, crosses
+    // the plot's edge (x within x_range, y as plotted within 0..1), so that a
+    // zoomed line runs on past its first and last point in view; none where
+    // no point lies beyond, or where the line leaves through the top or the
+    // bottom at once.
+    std::optional<Point> enters;
+    std::optional<Point> leaves;
 
     // A sum where the plot shows it: in 0..1 of the y range, or of its exponents.
     double plot_y(double y) const;
@@ -67,5 +74,24 @@ struct ChartLayout {
 // (axis_ticks) and labelled as the table writes numbers. A single value gets
 // room either side, so that no axis spans nothing.
 ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame);
+
+// A chart's margins left and right of its plot, in whole pixels.
+struct SideMargins {
+    int left;
+    int right;
+    friend bool operator==(const SideMargins &, const SideMargins &) = default;
+};
+
+// The least margins, no narrower than `least`, that keep each year's label
+// within the chart's width: a label `label_width` wide (its padding
+// included) centred on its tick, the plot spanning the chart's width less the
+// margins and the insets between each margin and the plot (on the left the
+// value axis' labels). Widening a margin narrows the plot and draws the labels
+// towards that side.
+// Ex: a label 40 wide at the x axis' high end of a chart 600 wide, insets 50
+// and 0, least {4, 12} -> {4, 20}
+SideMargins year_label_margins(const std::vector<Tick> &ticks, Range x_range, double chart_width, double left_inset,
+                               double right_inset, SideMargins least,
+                               const std::function<int(std::string_view label)> &label_width);
 
 }  // namespace plot

@@ -8,14 +8,18 @@
 #include "plot/chart_layout.h"
 
 class QCategoryAxis;
+class QGraphicsTextItem;
 class QLineSeries;
 class PlotLine;
+struct ChartColours;
 
 // The scene of a chart of one line: its title, the plot filling the rest, no
 // legend, and the line and its two axes placed as plot::lay_out_chart works
 // them out (ranges, round ticks labelled as the table writes numbers, the
-// points in view reduced to the plot's pixel columns). A TChart shows one on
-// screen; chart_scene_picture draws another at a picture's or a page's size.
+// points in view reduced to the plot's pixel columns), the side margins wide
+// enough for every year's label (plot::year_label_margins), and a text that
+// says why in the plot's middle while the chart has no points. A TChart shows
+// one on screen; chart_scene_picture draws another at a picture's or a page's size.
 class LineChart : public QChart {
     Q_OBJECT
 
@@ -24,12 +28,25 @@ public:
 
     QColor lineColor() const;
     void setLineColor(const QColor &color);
+    // The page, the title, the axes and the empty chart's text (chart_scene_palette.h).
+    void setColours(const ChartColours &colours);
+    // A few words drawn in the plot's middle while the line last laid out had no points.
+    QString emptyText() const;
+    void setEmptyText(const QString &text);
+    // Pixels above the title, as a widget's buttons over the chart need.
+    int roomAbove() const { return margins().top(); }
+    void setRoomAbove(int pixels);
+    // Where the title is drawn: centred between the side margins, at the top one.
+    QRectF titleArea() const;
 
     // Lays out `line` as `view` asks (its zoom, scale and separator; the size
     // is the chart's own) at `ratio` device pixels to one of the chart's, and
     // draws it. New labels may narrow or widen the plot once the chart's
     // layout has run: placeLine() then places the line again.
     void layOut(const plot::LinePoints &line, plot::ChartFrame view, qreal ratio);
+    // Runs the chart's layout now, until it rests: new labels move the plot's
+    // edges, and the year labels' margins follow the plot.
+    void settleLayout();
     const plot::ChartLayout &laidOut() const { return layout_; }
     // The same ranges and ticks, the points reduced again to the plot's columns now.
     void reduceToColumns(const plot::LinePoints &line, qreal ratio);
@@ -47,10 +64,20 @@ public:
 
 private:
     void setAxis(QCategoryAxis *axis, plot::Range range, const std::vector<plot::Tick> &ticks);
+    void plotAreaLaidOut();
+    // Widens the side margins so that no year's label is cut at the chart's edge; the
+    // layout runs again when they change.
+    void keepYearLabelsWhole();
+    void placeEmptyText();
+    // The empty chart's words on the page's colour: a grid line through the plot's middle strikes none of them.
+    void setEmptyTextOnPage();
 
     QLineSeries *axes_holder_;
     PlotLine *line_;
     QCategoryAxis *x_axis_;
     QCategoryAxis *y_axis_;
+    QGraphicsTextItem *empty_text_;
+    bool no_points_ = true;
+    QMargins plot_margins_;     // those the plot area was last laid out with
     plot::ChartLayout layout_;  // as last drawn
 };

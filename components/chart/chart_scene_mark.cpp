@@ -10,10 +10,10 @@
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
 
-// The mark's diameter, in pixels.
-constexpr double mark_size = 9;
 // Room around the readout's text, in pixels.
 constexpr double readout_padding = 3;
 // Above the chart's line (LineChart's at 1000).
@@ -27,7 +27,7 @@ ChartMark::ChartMark(QChart *chart)
       readout_(new QGraphicsRectItem(chart)),
       readout_text_(new QGraphicsSimpleTextItem(readout_)) {
     mark_->setZValue(above_the_line);
-    mark_->setRect(-mark_size / 2, -mark_size / 2, mark_size, mark_size);
+    mark_->setRect(-diameter / 2, -diameter / 2, diameter, diameter);
     mark_->hide();
     readout_->setZValue(above_the_line + 1);
     readout_->hide();
@@ -59,12 +59,13 @@ void ChartMark::showReadout(const QString &text) {
 }
 
 void ChartMark::placeReadout() {
-    const QRectF room = chart_->rect();
+    const QRectF room = chart_->plotArea();
     const QSizeF size = readout_->rect().size();
-    QPointF at = mark_->pos() + QPointF(mark_size, mark_size);
-    if (at.x() + size.width() > room.right()) at.setX(mark_->pos().x() - mark_size - size.width());
-    if (at.y() + size.height() > room.bottom()) at.setY(mark_->pos().y() - mark_size - size.height());
-    readout_->setPos(at);
+    QPointF at = mark_->pos() + QPointF(diameter, diameter);
+    if (at.x() + size.width() > room.right()) at.setX(mark_->pos().x() - diameter - size.width());
+    if (at.y() + size.height() > room.bottom()) at.setY(mark_->pos().y() - diameter - size.height());
+    // A plot too small for it on either side holds it from its top left corner.
+    readout_->setPos(std::max(at.x(), room.left()), std::max(at.y(), room.top()));
 }
 
 void ChartMark::hideReadout() { readout_->hide(); }

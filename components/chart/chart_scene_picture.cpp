@@ -19,7 +19,8 @@ void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, co
     scene.addItem(chart);
     chart->setTitle(content.title);
     chart->setLineColor(content.line_color);
-    colour_chart(*chart, content.colours);
+    chart->setColours(content.colours);
+    chart->setEmptyText(content.empty_text);
     chart->setGeometry(QRectF(QPointF(), layout_size));
     chart->layout()->activate();
     // Device pixels to one of the chart's: the target's scale, the painter's and the device's.
@@ -27,7 +28,7 @@ void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, co
                         painter.device()->devicePixelRatioF();
     chart->layOut(content.line, content.view, ratio);
     // The labels set the plot's width; the line takes its columns then.
-    chart->layout()->activate();
+    chart->settleLayout();
     chart->reduceToColumns(content.line, ratio);
     scene.render(&painter, target, QRectF(QPointF(), layout_size), Qt::IgnoreAspectRatio);
 }

@@ -20,6 +20,7 @@ struct ChartContent {
     ChartColours colours;
     const plot::LinePoints &line;
     plot::ChartFrame view;  // the zoom, the scale and the decimal separator
+    QString empty_text;     // drawn while the line has no points
 };
 
 // Draws a chart into `target` of the painter, as a saved picture or a page

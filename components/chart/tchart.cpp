@@ -22,6 +22,7 @@ TChart::TChart(QWidget *parent)
       tools_(new ChartTools(this, viewport())) {
     followPalette();
     viewport()->setMouseTracking(true);
+    connect(tools_, &ChartTools::buttonsChanged, this, &TChart::placeTools);
     offerActions();
     connect(line_chart_, &QChart::plotAreaChanged, this, &TChart::plotAreaChanged);
     connect(series_, &TLineSeries::cleared, this, &TChart::seriesCleared);
@@ -40,6 +41,10 @@ void TChart::setSeriesColor(const QColor &color) {
     line_chart_->setLineColor(color);
     mark_->setColor(color);
 }
+
+QString TChart::emptyText() const { return line_chart_->emptyText(); }
+
+void TChart::setEmptyText(const QString &text) { line_chart_->setEmptyText(text); }
 
 void TChart::setDecimalSeparator(const QString &separator) {
     if (separator == separator_) return;
@@ -61,7 +66,7 @@ ChartContent TChart::content() const {
     view.zoom = zoom_;
     view.logarithmic = logarithmic_;
     view.separator = separator_.toStdString();
-    return {title(), seriesColor(), chart_colours(palette()), series_->Line(), std::move(view)};
+    return {title(), seriesColor(), chart_colours(palette()), series_->Line(), std::move(view), emptyText()};
 }
 
 void TChart::Redraw() {
@@ -126,6 +131,6 @@ void TChart::changeEvent(QEvent *event) {
 
 void TChart::followPalette() {
     const ChartColours colours = chart_colours(palette());
-    colour_chart(*line_chart_, colours);
+    line_chart_->setColours(colours);
     mark_->setColours(colours);
 }

@@ -39,8 +39,9 @@ struct ChartContent;
 // shows everything again. The context menu also switches a logarithmic y axis
 // (kept for later points; shown while some y is above 0, the line ending at
 // the first point not above 0) and saves the chart as a PNG or SVG picture;
-// a row of tool buttons in the title's row, clear of the plot, offers the same
-// while the pointer or the focus is on the chart.
+// a row of tool buttons in the title's row (above it where the title leaves
+// no room beside it), clear of the plot, offers the same while the pointer or
+// the focus is on the chart.
 //
 // The series is drawn when its points, the view or the plot's size changed,
 // on the next turn of the event loop or at Redraw().
@@ -48,6 +49,7 @@ class TChart : public QChartView {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
     Q_PROPERTY(QColor seriesColor READ seriesColor WRITE setSeriesColor)
+    Q_PROPERTY(QString emptyText READ emptyText WRITE setEmptyText)
 
 public:
     explicit TChart(QWidget *parent = nullptr);
@@ -59,6 +61,12 @@ public:
     void setTitle(const QString &title);
     QColor seriesColor() const;
     void setSeriesColor(const QColor &color);
+    // A few words on why the chart is empty, drawn in the plot's middle in
+    // the palette's text colour (and in pictures and on paper) while the
+    // series has no points, never while it has; none until set. Screen
+    // readers' view reads it here.
+    QString emptyText() const;
+    void setEmptyText(const QString &text);
     // The decimal separator of the axes' labels; "." until set.
     void setDecimalSeparator(const QString &separator);
 
@@ -131,6 +139,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // The widget and its redraw (tchart.cpp).
@@ -163,7 +172,9 @@ private:
     // The actions, the tool row and the menu (tchart_actions.cpp).
     // Makes the actions, gives them to the tool row, and binds them to the chart.
     void offerActions();
-    // The tool row in the title's row, right of the title and above the plot.
+    // The tool row at the top right: in the title's row, right of the title,
+    // where it has room there, else in a row of its own above it; the plot,
+    // and so the mark, kept below it by room above the title.
     void placeTools();
 
     // Pictures and paper (tchart_pictures.cpp).

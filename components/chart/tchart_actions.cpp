@@ -6,8 +6,11 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 
+#include "components/chart/chart_scene.h"
+#include "components/chart/chart_scene_mark.h"
 #include "components/chart/tchart_tools.h"
 
 void TChart::offerActions() {
@@ -43,8 +46,22 @@ QWidget *TChart::Tools() const { return tools_; }
 void TChart::AddMenuActions(const QList<QAction *> &actions) { menu_actions_ += actions; }
 
 void TChart::placeTools() {
-    // The title's row is the room above the plot.
-    tools_->placeIn(QRect(0, 0, viewport()->width(), static_cast<int>(std::floor(plotInViewport().top()))));
+    // Air between the buttons and what lies beside or below them, in pixels.
+    constexpr double gap = 2;
+    constexpr double gap_beside_title = 8;
+    const int room = line_chart_->roomAbove();
+    const QRectF plot = plotInViewport();
+    // At the top right, as tall as the title's row is with no room above it.
+    tools_->placeIn(QRect(0, 0, viewport()->width(), static_cast<int>(std::floor(plot.top())) - room));
+    const QRect tools = tools_->geometry();
+    const double below_tools = tools.y() + tools.height() + gap;
+    // The plot, with the mark on a point at its top, starts below the buttons;
+    // so does the title where the buttons would cover it, a row of their own.
+    double wanted = below_tools + ChartMark::reach - (plot.top() - room);
+    const QRectF title = viewportTransform().mapRect(chart()->mapRectToScene(line_chart_->titleArea()));
+    if (!title.isEmpty() && title.right() + gap_beside_title > tools.x())
+        wanted = std::max(wanted, below_tools - (title.top() - room));
+    line_chart_->setRoomAbove(std::max(0, static_cast<int>(std::ceil(wanted))));
 }
 
 void TChart::contextMenuEvent(QContextMenuEvent *event) {

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
+#include <limits>
+
 #include "components/chart/chart_scene.h"
 #include "components/chart/chart_scene_mark.h"
 #include "components/chart/tlineseries.h"
@@ -38,7 +40,16 @@ void TChart::markNearest(QPoint position) {
     mark(static_cast<qsizetype>(*index));
     mark_follows_pointer_ = true;
     mark_->hideReadout();
-    QToolTip::showText(mapToGlobal(position), PointText(marked_), this);
+    // Shown while the pointer rests, for as long as a timer counts.
+    constexpr int resting = std::numeric_limits<int>::max();
+    QToolTip::showText(mapToGlobal(position), PointText(marked_), this, QRect(), resting);
+}
+
+bool TChart::viewportEvent(QEvent *event) {
+    // The pointer resting asks the scene for its items' tooltips: it has
+    // none, and its answer of none would hide the marked point's.
+    if (event->type() == QEvent::ToolTip) return true;
+    return QChartView::viewportEvent(event);
 }
 
 void TChart::mark(qsizetype index) {

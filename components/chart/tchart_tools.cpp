@@ -73,4 +73,5 @@ void ChartTools::actionEvent(QActionEvent *event) {
     }
     place();
     QWidget::actionEvent(event);
+    emit buttonsChanged();
 }

@@ -22,6 +22,10 @@ public:
     // no taller than it where it has that much room; again as buttons come and go.
     void placeIn(const QRect &row);
 
+signals:
+    // Buttons came or went: the row is as wide as they are now.
+    void buttonsChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void actionEvent(QActionEvent *event) override;

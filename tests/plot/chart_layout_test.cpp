@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +58,46 @@ TEST_F(ChartLayoutTest, AZoomShowsItsYearsAndFitsTheSumsInThem) {
     EXPECT_EQ(layout.drawn.back(), line.points()[18]);
     EXPECT_EQ(layout.y_range.low, line.points()[9].y);
     EXPECT_EQ(layout.y_range.high, line.points()[18].y);
+}
+
+TEST_F(ChartLayoutTest, AZoomedLineRunsOnToThePlotsEdgesTowardsThePointsBeyond) {
+    // Wholly in view, the line has nothing beyond it.
+    const plot::ChartLayout whole = plot::lay_out_chart(line, frame);
+    EXPECT_FALSE(whole.enters);
+    EXPECT_FALSE(whole.leaves);
+
+    // A zigzag between 0 and 10 a year: in 1.5..4.5 the line crosses both edges halfway up.
+    plot::LinePoints zigzag;
+    for (int year = 0; year < 7; ++year) zigzag.add(std::vector<Point>{{double(year), year % 2 == 0 ? 0.0 : 10.0}});
+    frame.zoom = plot::Range{1.5, 4.5};
+    const plot::ChartLayout zoomed = plot::lay_out_chart(zigzag, frame);
+    EXPECT_EQ(zoomed.drawn.front(), (Point{2, 0}));
+    EXPECT_EQ(zoomed.drawn.back(), (Point{4, 0}));
+    EXPECT_EQ(zoomed.enters, (Point{1.5, 0.5}));
+    EXPECT_EQ(zoomed.leaves, (Point{4.5, 0.5}));
+    // The view's sums set the value axis, not the line's way out.
+    EXPECT_EQ(zoomed.y_range.low, 0);
+    EXPECT_EQ(zoomed.y_range.high, 10);
+
+    // A compounding rises out through the top right where it leaves its last year in view,
+    // and came in from below its first.
+    frame.zoom = plot::Range{2020.5, 2030.5};
+    const plot::ChartLayout rising = plot::lay_out_chart(line, frame);
+    EXPECT_FALSE(rising.enters);
+    EXPECT_FALSE(rising.leaves);
+
+    // Falling back in view, then rising steeply beyond it: out through the top before the right edge.
+    plot::LinePoints steep;
+    steep.add(std::vector<Point>{{0, 0}, {1, 8}, {2, 4}, {3, 20}});
+    frame.zoom = plot::Range{0, 2.5};
+    EXPECT_EQ(plot::lay_out_chart(steep, frame).leaves, (Point{2.25, 1}));
+
+    // On a logarithmic axis the line ends before 0; a sum not above 0 beyond the view is no way out.
+    frame.logarithmic = true;
+    frame.zoom = plot::Range{2100.5, 2112.5};
+    const plot::ChartLayout logarithmic = plot::lay_out_chart(line, frame);
+    EXPECT_EQ(logarithmic.end, 100u);
+    EXPECT_FALSE(logarithmic.leaves);
 }
 
 TEST_F(ChartLayoutTest, TheLogarithmicAxisEndsTheLineBeforeItsFirstSumNotAboveZero) {
@@ -113,5 +155,47 @@ TEST(ChartLayout, ASingleYearOrNoPointStillSpansItsAxes) {
     EXPECT_GT(layout.y_range.high, 10500);
     EXPECT_FALSE(layout.x_ticks.empty());
 }
+
+struct YearLabelMarginsCase {
+    const char *name;
+    std::vector<plot::Tick> ticks;
+    plot::SideMargins margins;
+};
+
+class YearLabelMargins : public testing::TestWithParam<YearLabelMarginsCase> {};
+
+// Labels of 8 pixels a character over the years 2000..3000 on a chart 600
+// wide, 50 pixels of value labels left of the plot, half a pixel right of it.
+TEST_P(YearLabelMargins, KeepEveryLabelWithinTheChart) {
+    const plot::Range years{2000, 3000};
+    const auto width = [](std::string_view label) { return 8 * static_cast<int>(label.size()); };
+    const plot::SideMargins least{4, 12};
+    const plot::SideMargins margins = plot::year_label_margins(GetParam().ticks, years, 600, 50, 0.5, least, width);
+    EXPECT_EQ(margins, GetParam().margins);
+    const double plot_left = margins.left + 50;
+    const double plot_width = 600 - margins.right - 0.5 - plot_left;
+    for (const plot::Tick &tick : GetParam().ticks) {
+        const double centre = plot_left + plot::fraction_of(tick.at, years) * plot_width;
+        EXPECT_GE(centre - width(tick.label) / 2.0, 0) << tick.label;
+        EXPECT_LE(centre + width(tick.label) / 2.0, 600) << tick.label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartLayout, YearLabelMargins,
+    testing::Values(YearLabelMarginsCase{"within", {{"2500", 2500}, {"2900", 2900}}, {4, 12}},
+                    // Half of a label 40 wide at the plot's right end: 7.5 pixels past the chart's.
+                    YearLabelMarginsCase{"at the high end", {{"2500", 2500}, {"10000", 3000}}, {4, 20}},
+                    // 6.2 pixels past the edge at 0.96 of the plot: a margin 6.4 pixels wider.
+                    YearLabelMarginsCase{"near the high end", {{"2500", 2500}, {"1234567890", 2960}}, {4, 19}},
+                    // A label wider than the value labels at the plot's left end.
+                    YearLabelMarginsCase{"at the low end", {{"2147483647", 2000}, {"2500", 2500}}, {4, 12}},
+                    // A label too wide at the low end, another at the high end: both margins widen.
+                    YearLabelMarginsCase{"at both ends", {{"21474836472147483647", 2000}, {"3000", 3000}}, {30, 16}}),
+    [](const testing::TestParamInfo<YearLabelMarginsCase> &param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 }  // namespace
