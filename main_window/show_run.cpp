@@ -25,5 +25,7 @@ void show_in_chart(TChart &chart, const ShownRun &shown) {
     // The labels and tooltips are separated as the table writes numbers.
     chart.setDecimalSeparator(shown.separator_text());
     chart.setPointText([shown](qsizetype index) { return shown.point_text(index); });
+    // An empty chart says why in its plot, and its description for screen readers says the same.
+    chart.setEmptyText(shown.empty_chart_reason());
     chart.setAccessibleDescription(shown.summary());
 }

@@ -13,7 +13,7 @@ void TChart::Paint(QPainter &painter, const QRectF &target) const { Paint(painte
 void TChart::Paint(QPainter &painter, const QRectF &target, const plot::LinePoints &line) const {
     const qreal chart_pixels = static_cast<qreal>(logicalDpiX()) / painter.device()->logicalDpiX();
     const ChartContent shown = content();
-    const ChartContent on_paper{shown.title, shown.line_color, paper_colours(), line, shown.view};
+    const ChartContent on_paper{shown.title, shown.line_color, paper_colours(), line, shown.view, shown.empty_text};
     paint_chart(painter, target, target.size() * chart_pixels, on_paper);
 }
 

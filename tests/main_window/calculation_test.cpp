@@ -48,6 +48,7 @@ private slots:
     void a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart_data();
     void a_run_shows_every_years_sum_in_the_table_and_each_year_after_the_first_in_the_chart();
     void a_shorter_run_shrinks_the_table_and_replaces_the_points();
+    void an_empty_chart_says_why_until_a_run_draws_a_line();
     void a_years_text_out_of_range_is_reported_and_changes_nothing();
     void a_negative_year_count_is_refused_by_the_grid_which_keeps_only_the_header_row();
     void an_overflow_is_reported_after_the_rows_before_it_and_the_rows_after_it_stay_empty();
@@ -129,6 +130,18 @@ void CalculationTest::a_shorter_run_shrinks_the_table_and_replaces_the_points() 
     QCOMPARE(grid(*form_)->RowCount(), 5);
     QCOMPARE(column(*grid(*form_), 1), (QStringList{"Сумма", "100,00", "105,00", "110,25", "115,76"}));
     QCOMPARE(points_of(*form_), (Points{{2012, 105}, {2013, 110.25}, {2014, 115.7625}}));
+}
+
+void CalculationTest::an_empty_chart_says_why_until_a_run_draws_a_line() {
+    auto *chart = widget<TChart>(*form_, "Chart1");
+    QCOMPARE(chart->emptyText(), QString());
+    run(*form_, {"10000", "1000", "7", "7", true});
+    QCOMPARE(form_->Series1->Count(), 0);
+    const QString why = QStringLiteral("Сумма на счету не меняется: 10000,00 в каждом году.");
+    QCOMPARE(chart->emptyText(), why);
+    QVERIFY2(chart->accessibleDescription().endsWith(why.chopped(1)), qPrintable(chart->accessibleDescription()));
+    run(*form_, {"10000", "1000", "5", "4", true});
+    QCOMPARE(chart->emptyText(), QString());
 }
 
 void CalculationTest::a_years_text_out_of_range_is_reported_and_changes_nothing() {
