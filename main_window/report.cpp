@@ -4,12 +4,15 @@
 
 #include <QDate>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -160,6 +163,27 @@ void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, cons
     }
 }
 
+// Qt opens its preview at two thirds of its screen, narrower than its own
+// toolbar, whose last buttons (printing among them) it then hides behind an
+// arrow, and with no way to close it but Escape. This adds «Закрыть» at the
+// toolbar's end and opens the preview wide enough for every button, as far as
+// the free area of the screen it opens on goes.
+void show_whole_toolbar(QPrintPreviewDialog &preview) {
+    auto *toolbar = preview.findChild<QToolBar *>();
+    if (!toolbar) return;
+    toolbar->addSeparator();
+    QAction *close = toolbar->addAction(QStringLiteral("Закрыть"), &preview, &QDialog::reject);
+    close->setToolTip(QStringLiteral("Закрыть просмотр, не печатая"));
+    // The dialog opens centred on the window it belongs to, so on that
+    // window's screen, and framed as that window is.
+    const QWidget &opener = preview.parentWidget() ? *preview.parentWidget()->window() : preview;
+    const QSize free = opener.screen()->availableSize() - (opener.frameGeometry().size() - opener.size());
+    const QSize qt_size = opener.screen()->availableSize() * 2 / 3;
+    const QMargins margins = preview.layout() ? preview.layout()->contentsMargins() : QMargins();
+    const int toolbar_width = toolbar->sizeHint().width() + margins.left() + margins.right();
+    preview.resize(std::clamp(toolbar_width, qt_size.width(), free.width()), qt_size.height());
+}
+
 }  // namespace
 
 std::optional<RowRange> chosen_rows(const TStringGrid &grid) {
@@ -248,6 +272,7 @@ void print(QWidget *parent, const ShownRun &run, const Sources &sources) {
     printer.setDocName(title_text);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("Печать отчёта"));
+    show_whole_toolbar(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
         TApplication::guard([&] {
             if (!draw(*device, run, sources, Paper::of(*device))) throw MessageError("Не удалось напечатать отчёт.");

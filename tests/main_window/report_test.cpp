@@ -4,7 +4,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +108,7 @@ private slots:
     void the_table_is_laid_out_in_pages_of_the_rows_printed_data();
     void the_table_is_laid_out_in_pages_of_the_rows_printed();
     void the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p();
+    void the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own();
     void a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page();
     void a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them();
     void the_report_shows_the_run_on_screen_whatever_the_fields_hold_since_data();
@@ -235,6 +239,40 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
     QTest::keyClick(edit(*form_, "Edit1"), Qt::Key_P, Qt::ControlModifier);
     QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
     QCOMPARE(previewed_pages, 2);
+}
+
+void ReportTest::the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own() {
+    QStringList hidden{"no toolbar"};
+    bool on_screen = false;
+    bool closed = false;
+    const WhenShown<QPrintPreviewDialog> preview([&](QPrintPreviewDialog &dialog) {
+        auto *toolbar = dialog.findChild<QToolBar *>();
+        if (!toolbar) return;
+        // The buttons left out of the toolbar's width stand behind its overflow arrow, hidden.
+        const auto hidden_now = [toolbar] {
+            QStringList names;
+            for (QAction *action : toolbar->actions())
+                if (!action->isSeparator() && !toolbar->widgetForAction(action)->isVisible())
+                    names << (action->text().isEmpty() ? action->toolTip() : action->text());
+            return names;
+        };
+        static_cast<void>(QTest::qWaitFor([&] { return hidden_now().isEmpty(); }));
+        hidden = hidden_now();
+        on_screen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+        QAction *close = nullptr;
+        for (QAction *action : toolbar->actions())
+            if (action->text() == "Закрыть") close = action;
+        if (!close) return;
+        QTest::mouseClick(toolbar->widgetForAction(close), Qt::LeftButton);
+        closed = !dialog.isVisible();
+    });
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(grid(*form_), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
+    QVERIFY2(hidden.isEmpty(), qPrintable("hidden: " + hidden.join(", ")));
+    QVERIFY(on_screen);
+    QVERIFY2(closed, "«Закрыть» did not close the preview");
 }
 
 void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page() {
