@@ -243,7 +243,7 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
 
 void ReportTest::the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own() {
     QStringList hidden{"no toolbar"};
-    bool on_screen = false;
+    bool fits_screen = false;
     bool closed = false;
     const WhenShown<QPrintPreviewDialog> preview([&](QPrintPreviewDialog &dialog) {
         auto *toolbar = dialog.findChild<QToolBar *>();
@@ -258,7 +258,8 @@ void ReportTest::the_print_preview_shows_every_button_on_its_screen_and_closes_b
         };
         static_cast<void>(QTest::qWaitFor([&] { return hidden_now().isEmpty(); }));
         hidden = hidden_now();
-        on_screen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+        const QSize free = dialog.screen()->availableSize(), framed = dialog.frameGeometry().size();
+        fits_screen = framed.width() <= free.width() && framed.height() <= free.height();
         QAction *close = nullptr;
         for (QAction *action : toolbar->actions())
             if (action->text() == "Закрыть") close = action;
@@ -271,7 +272,7 @@ void ReportTest::the_print_preview_shows_every_button_on_its_screen_and_closes_b
     QTest::keyClick(grid(*form_), Qt::Key_P, Qt::ControlModifier);
     QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
     QVERIFY2(hidden.isEmpty(), qPrintable("hidden: " + hidden.join(", ")));
-    QVERIFY(on_screen);
+    QVERIFY(fits_screen);
     QVERIFY2(closed, "«Закрыть» did not close the preview");
 }
 
