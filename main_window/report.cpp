@@ -145,7 +145,8 @@ void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const R
     if (target.height() > 0) chart.Paint(painter, target, run.points());
 }
 
-// A table page: its note, then its column pairs, each under the header.
+// A table page: its note, then its column pairs, each under the header, years
+// to the left and sums to the right, so that their digits line up.
 void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const ShownRun &run, const TablePage &rows,
                      const QString &note) {
     qreal top = page.text(0, note);
@@ -154,11 +155,11 @@ void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, cons
         const qreal left = static_cast<qreal>(pair) * (m.pair_width + page.gap());
         painter.fillRect(QRectF(left, top, m.pair_width, page.line()), header_colour);
         page.text(top, run.cell_text(0, 0), left, Qt::AlignLeft, m.year_width);
-        page.text(top, run.cell_text(1, 0), left + m.year_width, Qt::AlignLeft, m.sum_width);
+        page.text(top, run.cell_text(1, 0), left + m.year_width, Qt::AlignRight, m.sum_width);
         qreal row_top = top + page.line();
         for (qint64 row = rows.columns[pair].first; row <= rows.columns[pair].last; ++row) {
             page.text(row_top, run.cell_text(0, row), left, Qt::AlignLeft, m.year_width);
-            row_top = page.text(row_top, run.cell_text(1, row), left + m.year_width, Qt::AlignLeft, m.sum_width);
+            row_top = page.text(row_top, run.cell_text(1, row), left + m.year_width, Qt::AlignRight, m.sum_width);
         }
     }
 }

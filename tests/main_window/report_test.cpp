@@ -66,6 +66,34 @@ QStringList page_texts(const QString &pdf) {
     return pages;
 }
 
+// A word of a page and its left and right edges, in points, as pdftotext -bbox places it.
+struct PlacedWord {
+    QString text;
+    double left;
+    double right;
+};
+
+QList<PlacedWord> placed_words(const QString &pdf, int page) {
+    const QString number = QString::number(page);
+    const QString html = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                                                               QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<PlacedWord> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(html))
+        words.append({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
+    return words;
+}
+
+// How many lines the edges stand in: edges closer than half a point are one line.
+qsizetype distinct_edges(QList<double> edges) {
+    std::sort(edges.begin(), edges.end());
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < edges.size(); ++i)
+        if (i == 0 || edges[i] - edges[i - 1] > 0.5) ++lines;
+    return lines;
+}
+
 // What the first page says of the run on screen, after a run or typing since start-up's.
 struct ShownCase {
     std::optional<RunFields> earlier;  // run first, after start-up's
@@ -304,6 +332,21 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
                                   .arg(table.CellText(0, row), QRegularExpression::escape(table.CellText(1, row)));
         QVERIFY2(text.contains(QRegularExpression(cells)), qPrintable(cells));
     }
+
+    // The sums right-aligned: on a page of the table, their right edges stand
+    // in one line a column pair (one line per header), their left edges not.
+    QList<double> pair_lefts, sum_lefts, sum_rights;
+    static const QRegularExpression fixed_sum(QStringLiteral("^\\d+,\\d\\d$"));
+    for (const PlacedWord &word : placed_words(pdf, 2)) {
+        if (word.text == "Год") pair_lefts << word.left;
+        if (fixed_sum.match(word.text).hasMatch()) {
+            sum_lefts << word.left;
+            sum_rights << word.right;
+        }
+    }
+    QVERIFY(pair_lefts.size() >= 2);
+    QCOMPARE(distinct_edges(sum_rights), pair_lefts.size());
+    QVERIFY(distinct_edges(sum_lefts) > pair_lefts.size());
 
     // Every font embedded: pdffonts' "emb" column, the fifth from the end.
     const QStringList fonts =
