@@ -33,6 +33,7 @@ struct LayoutCase {
     std::vector<RowRange> first_page;
     std::vector<RowRange> last_page;
     qint64 left_out;
+    int under_chart = 0;  // the lines under the chart on the first page
 };
 
 constexpr report::PageSize page_size{60, 2};  // 120 rows a page
@@ -187,8 +188,14 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
     QTest::newRow("default run, rows selected")
         << LayoutCase{1002, RowRange{10, 20}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
     QTest::newRow("one row") << LayoutCase{2, {}, 1, {{1, 1}}, {{1, 1}}, 0};
-    // The rows after an overflow's stop are printed as the grid draws them: empty.
-    QTest::newRow("overflow stop") << LayoutCase{2002, {}, 17, {{1, 60}, {61, 120}}, {{1921, 1980}, {1981, 2001}}, 0};
+    QTest::newRow("2001 rows: the last column short") << LayoutCase{2002, {}, 17, {{1, 60}, {61, 120}}, {{1921, 1980}, {1981, 2001}}, 0};
+    // The first page holds what fits under the chart; the next ones are full.
+    QTest::newRow("default run, rows under the chart")
+        << LayoutCase{1002, {}, 10, {{1, 20}, {21, 40}}, {{1001, 1001}}, 0, 20};
+    QTest::newRow("31 rows, all under the chart") << LayoutCase{32, {}, 1, {{1, 20}, {21, 31}}, {{1, 20}, {21, 31}}, 0, 20};
+    QTest::newRow("largest table, rows under the chart: those, a page, the last")
+        << LayoutCase{largest_row_count, {}, 3, {{1, 20}, {21, 40}}, {{2147481518, 2147481577}, {2147481578, 2147481637}},
+                      2147481637 - 40 - 240, 20};
     QTest::newRow("header only") << LayoutCase{1, {}, 0, {}, {}, 0};
     QTest::newRow("largest table: its first page and its last") << LayoutCase{
         largest_row_count, {}, 2, {{1, 60}, {61, 120}}, {{2147481518, 2147481577}, {2147481578, 2147481637}},
@@ -217,6 +224,10 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
                       {{most_rows - 119, most_rows - 60}, {most_rows - 59, most_rows}}, 0};
     QTest::newRow("a row over the most pages, rows selected: the selection")
         << LayoutCase{2 + most_rows, RowRange{10, 20}, 1, {{10, 20}}, {{10, 20}}, 0};
+    // Rows chosen past those printed (the empty ones after a stop) are no choice.
+    QTest::newRow("a row over the most pages, rows past them selected: its ends")
+        << LayoutCase{2 + most_rows, RowRange{most_rows + 5, most_rows + 10}, 2, {{1, 60}, {61, 120}},
+                      {{most_rows + 1 - 119, most_rows + 1 - 60}, {most_rows + 1 - 59, most_rows + 1}}, most_rows + 1 - 240};
     QTest::newRow("selection of the most pages, whole")
         << LayoutCase{largest_row_count,
                       RowRange{5, 4 + 120 * report::max_table_pages},
@@ -230,10 +241,12 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
 void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
     QFETCH(LayoutCase, layout);
 
-    const report::TableLayout table = report::lay_out_table(layout.row_count, layout.chosen, page_size);
+    const report::TableLayout table =
+        report::lay_out_table(layout.row_count, layout.chosen, page_size, layout.under_chart);
 
     QCOMPARE(static_cast<int>(table.pages.size()), layout.pages);
     QCOMPARE(table.left_out, layout.left_out);
+    QCOMPARE(table.starts_under_chart, layout.pages > 0 && layout.under_chart > 0);
     if (layout.pages == 0) return;
     QCOMPARE(table.pages.front().columns, layout.first_page);
     QCOMPARE(table.pages.back().columns, layout.last_page);
