@@ -268,7 +268,7 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
     }
 
     // Ctrl+P from a field, not only from the table or the chart: the preview
-    // opens with the report's pages, here the inputs and the chart's page and the table's.
+    // opens with the report's pages, here one: the inputs, the chart and the table under it.
     run(*form_, {"100", "3", "10", "5", true});
     int previewed_pages = -1;
     const WhenShown<QPrintPreviewDialog> preview([&previewed_pages](QPrintPreviewDialog &dialog) {
@@ -279,7 +279,7 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
     edit(*form_, "Edit1")->setFocus();
     QTest::keyClick(edit(*form_, "Edit1"), Qt::Key_P, Qt::ControlModifier);
     QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
-    QCOMPARE(previewed_pages, 2);
+    QCOMPARE(previewed_pages, 1);
 }
 
 void ReportTest::the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own() {
@@ -329,21 +329,29 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
                              "Процент в год: 13 %", "Инфляция: 8 %", "С учетом инфляции: да"})
         QVERIFY2(pages.first().contains(QString::fromUtf8(line)), line);
     QVERIFY(!pages.first().contains("Расчёт остановлен"));
-    QVERIFY(!pages[1].contains("Выделенные строки"));
+    QVERIFY(!pages.join(QLatin1Char('\n')).contains("Выделенные строки"));
     QCOMPARE(said_of_the_run(pages.first()), default_inputs);
-    for (qsizetype page = 1; page < pages.size(); ++page)
+    // The result in words: the table's last year and its sum.
+    const TStringGrid &table = *grid(*form_);
+    const qint64 last = table.RowCount() - 1;
+    const QString result =
+        QStringLiteral("Итог: в %1 году на счету будет %2.").arg(table.CellText(0, last), table.CellText(1, last));
+    QVERIFY2(pages.first().contains(result), qPrintable(pages.first()));
+    // The table's header on every page, the first one's under the chart.
+    for (qsizetype page = 0; page < pages.size(); ++page)
         QVERIFY2(pages[page].contains("Год") && pages[page].contains("Сумма"), qPrintable(QString::number(page)));
     // Every page numbered at its foot, the last line of its text.
     for (qsizetype page = 0; page < pages.size(); ++page)
         QCOMPARE(pages[page].trimmed().split(QLatin1Char('\n')).last().trimmed(),
                  QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages.size()));
-    // Every row as the grid draws it, a year beside its sum.
-    const TStringGrid &table = *grid(*form_);
-    const QString text = pages.mid(1).join(QLatin1Char('\n'));
+    // Every row once, as the grid draws it, a year beside its sum; the first
+    // ones under the chart on the first page.
+    const QString text = pages.join(QLatin1Char('\n'));
     for (qint64 row = 1; row < table.RowCount(); ++row) {
-        const QString cells = QStringLiteral("\\b%1\\s+%2\\b")
-                                  .arg(table.CellText(0, row), QRegularExpression::escape(table.CellText(1, row)));
-        QVERIFY2(text.contains(QRegularExpression(cells)), qPrintable(cells));
+        const QRegularExpression cells(QStringLiteral("\\b%1\\s+%2\\b")
+                                           .arg(table.CellText(0, row), QRegularExpression::escape(table.CellText(1, row))));
+        QVERIFY2(text.count(cells) == 1, qPrintable(cells.pattern()));
+        if (row <= 40) QVERIFY2(pages.first().contains(cells), qPrintable(cells.pattern()));
     }
 
     // The sums right-aligned: on a page of the table, their right edges stand
@@ -457,11 +465,10 @@ void ReportTest::the_report_shows_the_run_on_screen_whatever_the_fields_hold_sin
         QCOMPARE(table.FixedRows(), 0);
         return;
     }
-    QVERIFY(pages.size() >= 2);
     QCOMPARE(table.CellText(0, 1) + ' ' + table.CellText(1, 1), shown.first_row);
     const QStringList first_row = shown.first_row.split(' ');
-    QVERIFY2(pages[1].contains(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\b").arg(first_row[0], first_row[1]))),
-             qPrintable(pages[1]));
+    QVERIFY2(pages[0].contains(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\b").arg(first_row[0], first_row[1]))),
+             qPrintable(pages[0]));
 }
 
 void ReportTest::printing_draws_the_pages_and_copies_the_print_dialog_asks_for_data() {
@@ -550,7 +557,7 @@ void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
 
     QStringList pages = page_texts(save(QStringLiteral("largest.pdf")));
     QCOMPARE(pages.size(), 3);
-    QVERIFY(pages[1].contains(QRegularExpression(QStringLiteral("\\b2012\\s+10000,00"))));
+    QVERIFY(pages[0].contains(QRegularExpression(QStringLiteral("\\b2012\\s+10000,00"))));
     QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("2147483647\\s+10000,00"))));
     QVERIFY2(pages[2].contains("пропущено строк") && pages[2].contains("«Сохранить таблицу…»"), qPrintable(pages[2]));
 
@@ -558,8 +565,8 @@ void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
     TStringGrid *table = grid(*form_);
     table->setSelection({0, 1000, 1, 1200});
     pages = page_texts(save(QStringLiteral("selected.pdf")));
-    const QString text = pages.mid(1).join(QLatin1Char('\n'));
-    QVERIFY2(text.contains("Выделенные строки таблицы: 201 из"), qPrintable(pages[1]));
+    const QString text = pages.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains("Выделенные строки таблицы: 201 из"), qPrintable(pages[0]));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3210\\s+10000,00"))));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)(3009|3211)\\s"))));
@@ -568,9 +575,9 @@ void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
     // One whole row is a selection too.
     table->setSelection({0, 1000, 1, 1000});
     pages = page_texts(save(QStringLiteral("one row.pdf")));
-    QCOMPARE(pages.size(), 2);
-    QVERIFY2(pages[1].contains("Выделенные строки таблицы: 1 из"), qPrintable(pages[1]));
-    QVERIFY(pages[1].contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains("Выделенные строки таблицы: 1 из"), qPrintable(pages[0]));
+    QVERIFY(pages[0].contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
 }
 
 void ReportTest::a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file() {
