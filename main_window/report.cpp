@@ -188,9 +188,9 @@ void draw_first_page(QPainter &painter, Page &page, const FirstPage &first, cons
 
 // Rows of the table from `top` down: its note, then its column pairs, each
 // under the header, years to the left and sums to the right, so that their
-// digits line up.
+// digits line up; `foot` under the longest column.
 void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const ShownRun &run, const TablePage &rows,
-                     qreal top, const QString &note) {
+                     qreal top, const QString &note, const QString &foot) {
     const qreal header_top = page.text(top, note);
     const QColor header_colour(0xF0, 0xF0, 0xF0);
     for (std::size_t pair = 0; pair < rows.columns.size(); ++pair) {
@@ -204,6 +204,8 @@ void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, cons
             row_top = page.text(row_top, run.cell_text(1, row), left + m.year_width, Qt::AlignRight, m.sum_width);
         }
     }
+    if (!foot.isEmpty() && !rows.columns.empty())
+        page.text(header_top + static_cast<qreal>(1 + rows.columns.front().count()) * page.line(), foot);
 }
 
 // Qt opens its preview at two thirds of its screen, narrower than its own
@@ -256,8 +258,10 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
     Page page(device, painter);
     const TableMeasures measures = measure_table(page);
     const FirstPage first = lay_out_first_page(page, run, sources.fields);
+    // The rows after a stop stay empty, on screen as here: they are told, not printed.
+    const qint64 written_rows = std::min<qint64>(run.table_rows(), run.run().written_rows());
     const TableLayout table =
-        lay_out_table(run.table_rows(), chosen_rows(sources.grid), measures.size, first.table_lines);
+        lay_out_table(written_rows, chosen_rows(sources.grid), measures.size, first.table_lines);
     // The report's page of the table's first page, counted from 1.
     const qint64 table_start = table.starts_under_chart ? 1 : 2;
     const auto table_pages = static_cast<qint64>(table.pages.size());
@@ -283,8 +287,12 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
             else if (index == 0 && table.chosen_only)
                 note = QStringLiteral("Выделенные строки таблицы: %1 из %2.")
                            .arg(russian.toString(table.meant.count()), russian.toString(run.table_rows() - 1));
+            QString foot;
+            if (index == table_pages - 1 && written_rows < run.table_rows())
+                foot = QStringLiteral("Расчёт остановлен после %1 года; пустых строк таблицы после остановки: %2.")
+                           .arg(run.cell_text(0, written_rows - 1), russian.toString(run.table_rows() - written_rows));
             draw_table_page(painter, page, measures, run, table.pages[static_cast<std::size_t>(index)],
-                            number == 1 ? first.table_top : 0, note);
+                            number == 1 ? first.table_top : 0, note, foot);
         }
         page.number(number, page_count);
         if (page_done && !page_done(i + 1, total)) return false;

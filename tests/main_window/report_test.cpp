@@ -123,6 +123,7 @@ QStringList said_of_the_run(const QString &first_page) {
 
 Q_DECLARE_METATYPE(LayoutCase)
 Q_DECLARE_METATYPE(ShownCase)
+Q_DECLARE_METATYPE(RunFields)
 
 // The report of a run: its pages laid out without a printer, and the PDF as
 // Poppler reads it, the fonts embedded and the chart's red line drawn.
@@ -139,7 +140,8 @@ private slots:
     void the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p();
     void the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own();
     void a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page();
-    void a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them();
+    void a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it_data();
+    void a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it();
     void the_report_shows_the_run_on_screen_whatever_the_fields_hold_since_data();
     void the_report_shows_the_run_on_screen_whatever_the_fields_hold_since();
     void printing_draws_the_pages_and_copies_the_print_dialog_asks_for_data();
@@ -395,19 +397,55 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
     QVERIFY2(red > 100, qPrintable(QString::number(red)));
 }
 
-void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them() {
+void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it_data() {
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QString>("last_year");   // the last with a sum
+    QTest::addColumn<QString>("empty_rows");  // after it, as the report counts them
+    QTest::newRow("2000 years at 100 %") << RunFields{"1", "2000", "100", "1", false} << "3035" << "976";
+    QTest::newRow("8000 years at 13 %") << RunFields{"10000", "8000", "13", "4", false} << "7744" << "2 267";
+}
+
+void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it() {
+    QFETCH(RunFields, fields);
+    QFETCH(QString, last_year);
+    QFETCH(QString, empty_rows);
     {
         ReportReader reader;
-        run(*form_, {"1", "2000", "100", "1", false});
+        run(*form_, fields);
         QCOMPARE(reader.reports.size(), 1);
     }
-    const QStringList pages = page_texts(save(QStringLiteral("overflow.pdf")));
+    // The window's table keeps the empty rows after the stop.
+    const TStringGrid &table = *grid(*form_);
+    QCOMPARE(table.RowCount(), fields.years.toLongLong() + 2);
+    const qint64 last = last_year.toLongLong() - 2011 + 1;
+    QCOMPARE(table.CellText(0, last), last_year);
+    QVERIFY(table.CellText(0, last + 1).isEmpty());
+    const QString pdf = save(QStringLiteral("stopped.pdf"));
+    QStringList pages = page_texts(pdf);
+    for (QString &page : pages) page.replace(QChar(0xA0), QLatin1Char(' '));
 
     QVERIFY(pages.first().contains("Расчёт остановлен: Floating point overflow."));
     QVERIFY(pages.first().contains("С учетом инфляции: нет"));
-    const QString text = pages.join(QLatin1Char('\n'));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("3035\\s+1,79769313486232E308"))));
-    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)3036\\s"))));
+    const QString result = QStringLiteral("Итог: в %1 году, последнем до остановки, на счету будет %2.")
+                               .arg(last_year, table.CellText(1, last));
+    QVERIFY2(pages.first().contains(result), qPrintable(pages.first()));
+    // The rows up to the stop, the last one on the last page with the stop told under it.
+    const QString last_row =
+        QStringLiteral("\\b%1\\s+%2\\b").arg(last_year, QRegularExpression::escape(table.CellText(1, last)));
+    QVERIFY(pages.last().contains(QRegularExpression(last_row)));
+    const QString stop =
+        QStringLiteral("Расчёт остановлен после %1 года; пустых строк таблицы после остановки: %2.").arg(last_year, empty_rows);
+    QVERIFY2(pages.last().contains(stop), qPrintable(pages.last()));
+    const QString next_year = QString::number(last_year.toInt() + 1);
+    QVERIFY(!pages.join(QLatin1Char('\n')).contains(QRegularExpression(QStringLiteral("(^|\\s)%1\\s").arg(next_year))));
+    // No page of empty rows: as many pages as the rows up to the stop fill,
+    // as many a page as the first page and a full one hold.
+    static const QRegularExpression row(QStringLiteral("\\b\\d{4}\\s+\\d+,\\d+(E\\d+)?\\b"));
+    QList<qint64> rows;
+    for (const QString &page : pages) rows << page.count(row);
+    QVERIFY(!rows.contains(0));
+    const qint64 full = rows.size() > 2 ? rows[1] : last;
+    QCOMPARE(page_count(pdf), 1 + (last - rows[0] + full - 1) / full);
 }
 
 void ReportTest::the_report_shows_the_run_on_screen_whatever_the_fields_hold_since_data() {
