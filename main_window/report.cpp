@@ -4,12 +4,15 @@
 
 #include <QDate>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -17,6 +20,8 @@
 #include "components/app/tapplication.h"
 #include "components/chart/tchart.h"
 #include "components/grid/tstringgrid.h"
+#include "main_window/qt_text.h"
+#include "projection/projection.h"
 
 namespace report {
 
@@ -56,11 +61,13 @@ public:
           width_(device.width()),
           height_(device.height()),
           line_(metrics_.lineSpacing()),
+          title_line_(QFontMetricsF(font_of(title_points, true), &device).lineSpacing()),
           gap_(metrics_.horizontalAdvance(QStringLiteral("MM"))) {}
 
     qreal width() const { return width_; }
     qreal height() const { return height_; }
     qreal line() const { return line_; }
+    qreal title_line() const { return title_line_; }
     qreal gap() const { return gap_; }
     qreal advance(const QString &text) const { return metrics_.horizontalAdvance(text); }
 
@@ -90,6 +97,7 @@ private:
     qreal width_;
     qreal height_;
     qreal line_;
+    qreal title_line_;
     qreal gap_;
 };
 
@@ -112,52 +120,113 @@ TableMeasures measure_table(const Page &page) {
     return m;
 }
 
-// The first page: title, date, the run's inputs, its stop, then the chart in the rest.
-void draw_first_page(QPainter &painter, Page &page, const ShownRun &run, const RunFields &fields_now,
-                     const TChart &chart) {
-    painter.setFont(font_of(title_points, true));
-    const qreal title_height = QFontMetricsF(painter.font(), painter.device()).lineSpacing();
-    painter.drawText(QRectF(0, 0, page.width(), title_height), Qt::AlignLeft | Qt::AlignVCenter, title_text);
-    qreal top = title_height;
-    top = page.text(top, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    top += page.line();
-    const RunFields &inputs = run.fields();
-    if (fields_now != inputs)
-        top = page.text(top, QStringLiteral("Поля изменены после расчёта; отчёт показывает последний расчёт"));
-    top = page.text(top, QStringLiteral("Начальная сумма: %1").arg(inputs.sum));
-    top = page.text(top, QStringLiteral("Сколько лет: %1").arg(inputs.years));
-    top = page.text(top, QStringLiteral("Процент в год: %1 %").arg(inputs.rate));
-    top = page.text(top, QStringLiteral("Инфляция: %1 %").arg(inputs.inflation));
-    top = page.text(top, QStringLiteral("С учетом инфляции: %1").arg(yes_no(inputs.inflation_on)));
-    if (const QString stop = run.stop_line(); !stop.isEmpty()) top = page.text(top, stop);
-    if (!run.table_refusal().isEmpty())
-        top = page.text(top, QStringLiteral("Таблица не построена: %1").arg(run.table_refusal()));
-    top += page.line();
-
-    // The run's points across the page's width, laid out for the page at its
-    // resolution (TChart::Paint) with the zoom and scale on screen: its texts
-    // as text, its line a polyline on a vector device.
-    const qreal room = page.height() - page.line() - top;
-    const QRectF target(0, top, page.width(), std::min(room, page.width() * chart_height_per_width));
-    if (target.height() > 0) chart.Paint(painter, target, run.points());
+// The run's result in words: its last year with a sum and that sum, the year
+// before the stop when the run stopped (the stop is said on the next line).
+// Ex: the default run -> "Итог: в 3011 году на счету будет 1,54631892073193E25."
+QString result_line(const ShownRun &shown) {
+    const projection::Projection &run = shown.run();
+    const std::int64_t last = run.written_rows() - 1;
+    if (last < 1) return {};
+    const QString year = qstring_of(run.year_text(last)), sum = qstring_of(run.sum_text(last).view());
+    return shown.stop_line().isEmpty()
+               ? QStringLiteral("Итог: в %1 году на счету будет %2.").arg(year, sum)
+               : QStringLiteral("Итог: в %1 году, последнем до остановки, на счету будет %2.").arg(year, sum);
 }
 
-// A table page: its note, then its column pairs, each under the header.
+// The first page, placed before any page is drawn, so that the table's pages
+// are counted with the rows it holds under the chart.
+struct FirstPage {
+    // Under the title, a line each: the date, the run's inputs, its result,
+    // its stop, with empty lines between.
+    QStringList lines;
+    QRectF chart;
+    // Where the rows under the chart begin (their note's line), and how many
+    // a column holds there: none when not one fits.
+    qreal table_top = 0;
+    int table_lines = 0;
+};
+
+FirstPage lay_out_first_page(const Page &page, const ShownRun &run, const RunFields &fields_now) {
+    FirstPage first;
+    first.lines << QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) << QString();
+    const RunFields &inputs = run.fields();
+    if (fields_now != inputs)
+        first.lines << QStringLiteral("Поля изменены после расчёта; отчёт показывает последний расчёт");
+    first.lines << QStringLiteral("Начальная сумма: %1").arg(inputs.sum)
+                << QStringLiteral("Сколько лет: %1").arg(inputs.years)
+                << QStringLiteral("Процент в год: %1 %").arg(inputs.rate)
+                << QStringLiteral("Инфляция: %1 %").arg(inputs.inflation)
+                << QStringLiteral("С учетом инфляции: %1").arg(yes_no(inputs.inflation_on)) << QString();
+    if (const QString result = result_line(run); !result.isEmpty()) first.lines << result;
+    if (const QString stop = run.stop_line(); !stop.isEmpty()) first.lines << stop;
+    if (!run.table_refusal().isEmpty())
+        first.lines << QStringLiteral("Таблица не построена: %1").arg(run.table_refusal());
+    first.lines << QString();
+
+    // As wide as the page, two thirds as high, or what is left above the page's number.
+    const qreal top = page.title_line() + static_cast<qreal>(first.lines.size()) * page.line();
+    const qreal room = page.height() - page.line() - top;
+    first.chart = QRectF(0, top, page.width(), std::min(room, page.width() * chart_height_per_width));
+    // Below the chart as on a page of the table: a note, the header, the rows, a free line and the page's number.
+    first.table_top = first.chart.bottom();
+    first.table_lines = std::max(0, static_cast<int>((page.height() - first.table_top) / page.line()) - 4);
+    return first;
+}
+
+// The first page: title, date, the run's inputs, its result and stop, then the chart.
+void draw_first_page(QPainter &painter, Page &page, const FirstPage &first, const ShownRun &run, const TChart &chart) {
+    painter.setFont(font_of(title_points, true));
+    painter.drawText(QRectF(0, 0, page.width(), page.title_line()), Qt::AlignLeft | Qt::AlignVCenter, title_text);
+    qreal top = page.title_line();
+    for (const QString &line : first.lines) top = page.text(top, line);
+
+    // The run's points laid out for the page at its resolution (TChart::Paint)
+    // with the zoom and scale on screen: its texts as text, its line a
+    // polyline on a vector device.
+    if (first.chart.height() > 0) chart.Paint(painter, first.chart, run.points());
+}
+
+// Rows of the table from `top` down: its note, then its column pairs, each
+// under the header, years to the left and sums to the right, so that their
+// digits line up; `foot` under the longest column.
 void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const ShownRun &run, const TablePage &rows,
-                     const QString &note) {
-    qreal top = page.text(0, note);
+                     qreal top, const QString &note, const QString &foot) {
+    const qreal header_top = page.text(top, note);
     const QColor header_colour(0xF0, 0xF0, 0xF0);
     for (std::size_t pair = 0; pair < rows.columns.size(); ++pair) {
         const qreal left = static_cast<qreal>(pair) * (m.pair_width + page.gap());
-        painter.fillRect(QRectF(left, top, m.pair_width, page.line()), header_colour);
-        page.text(top, run.cell_text(0, 0), left, Qt::AlignLeft, m.year_width);
-        page.text(top, run.cell_text(1, 0), left + m.year_width, Qt::AlignLeft, m.sum_width);
-        qreal row_top = top + page.line();
+        painter.fillRect(QRectF(left, header_top, m.pair_width, page.line()), header_colour);
+        page.text(header_top, run.cell_text(0, 0), left, Qt::AlignLeft, m.year_width);
+        page.text(header_top, run.cell_text(1, 0), left + m.year_width, Qt::AlignRight, m.sum_width);
+        qreal row_top = header_top + page.line();
         for (qint64 row = rows.columns[pair].first; row <= rows.columns[pair].last; ++row) {
             page.text(row_top, run.cell_text(0, row), left, Qt::AlignLeft, m.year_width);
-            row_top = page.text(row_top, run.cell_text(1, row), left + m.year_width, Qt::AlignLeft, m.sum_width);
+            row_top = page.text(row_top, run.cell_text(1, row), left + m.year_width, Qt::AlignRight, m.sum_width);
         }
     }
+    if (!foot.isEmpty() && !rows.columns.empty())
+        page.text(header_top + static_cast<qreal>(1 + rows.columns.front().count()) * page.line(), foot);
+}
+
+// Qt opens its preview at two thirds of its screen, narrower than its own
+// toolbar, whose last buttons (printing among them) it then hides behind an
+// arrow, and with no way to close it but Escape. This adds «Закрыть» at the
+// toolbar's end and opens the preview wide enough for every button, as far as
+// the free area of the screen it opens on goes.
+void show_whole_toolbar(QPrintPreviewDialog &preview) {
+    auto *toolbar = preview.findChild<QToolBar *>();
+    if (!toolbar) return;
+    toolbar->addSeparator();
+    QAction *close = toolbar->addAction(QStringLiteral("Закрыть"), &preview, &QDialog::reject);
+    close->setToolTip(QStringLiteral("Закрыть просмотр, не печатая"));
+    // The dialog opens centred on the window it belongs to, so on that
+    // window's screen, and framed as that window is.
+    const QWidget &opener = preview.parentWidget() ? *preview.parentWidget()->window() : preview;
+    const QSize free = opener.screen()->availableSize() - (opener.frameGeometry().size() - opener.size());
+    const QSize qt_size = opener.screen()->availableSize() * 2 / 3;
+    const QMargins margins = preview.layout() ? preview.layout()->contentsMargins() : QMargins();
+    const int toolbar_width = toolbar->sizeHint().width() + margins.left() + margins.right();
+    preview.resize(std::clamp(toolbar_width, qt_size.width(), free.width()), qt_size.height());
 }
 
 }  // namespace
@@ -188,8 +257,15 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
     QPainter painter;
     Page page(device, painter);
     const TableMeasures measures = measure_table(page);
-    const TableLayout table = lay_out_table(run.table_rows(), chosen_rows(sources.grid), measures.size);
-    const auto page_count = static_cast<qint64>(1 + table.pages.size());
+    const FirstPage first = lay_out_first_page(page, run, sources.fields);
+    // The rows after a stop stay empty, on screen as here: they are told, not printed.
+    const qint64 written_rows = std::min<qint64>(run.table_rows(), run.run().written_rows());
+    const TableLayout table =
+        lay_out_table(written_rows, chosen_rows(sources.grid), measures.size, first.table_lines);
+    // The report's page of the table's first page, counted from 1.
+    const qint64 table_start = table.starts_under_chart ? 1 : 2;
+    const auto table_pages = static_cast<qint64>(table.pages.size());
+    const qint64 page_count = table_pages == 0 ? 1 : table_start + table_pages - 1;
     const std::vector<qint64> order = paper.order(page_count);
     // Chosen pages past the report's end: nothing goes to paper.
     if (order.empty()) return true;
@@ -200,19 +276,23 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
     for (qint64 i = 0; i < total; ++i) {
         if (i > 0 && !device.newPage()) return false;
         const qint64 number = order[static_cast<std::size_t>(i)];
-        if (number == 1) {
-            draw_first_page(painter, page, run, sources.fields, sources.chart);
-        } else {
-            const std::size_t index = static_cast<std::size_t>(number) - 2;
+        if (number == 1) draw_first_page(painter, page, first, run, sources.chart);
+        if (table_pages > 0 && number >= table_start) {
+            const qint64 index = number - table_start;
             QString note;
-            if (table.pages[index].after_gap)
+            if (table.pages[static_cast<std::size_t>(index)].after_gap)
                 note =
                     QStringLiteral("… пропущено строк: %1. Всю таблицу сохраняет в файл «Сохранить таблицу…» (Ctrl+S).")
                         .arg(russian.toString(table.left_out));
             else if (index == 0 && table.chosen_only)
                 note = QStringLiteral("Выделенные строки таблицы: %1 из %2.")
                            .arg(russian.toString(table.meant.count()), russian.toString(run.table_rows() - 1));
-            draw_table_page(painter, page, measures, run, table.pages[index], note);
+            QString foot;
+            if (index == table_pages - 1 && written_rows < run.table_rows())
+                foot = QStringLiteral("Расчёт остановлен после %1 года; пустых строк таблицы после остановки: %2.")
+                           .arg(run.cell_text(0, written_rows - 1), russian.toString(run.table_rows() - written_rows));
+            draw_table_page(painter, page, measures, run, table.pages[static_cast<std::size_t>(index)],
+                            number == 1 ? first.table_top : 0, note, foot);
         }
         page.number(number, page_count);
         if (page_done && !page_done(i + 1, total)) return false;
@@ -248,6 +328,7 @@ void print(QWidget *parent, const ShownRun &run, const Sources &sources) {
     printer.setDocName(title_text);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("Печать отчёта"));
+    show_whole_toolbar(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
         TApplication::guard([&] {
             if (!draw(*device, run, sources, Paper::of(*device))) throw MessageError("Не удалось напечатать отчёт.");

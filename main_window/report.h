@@ -18,10 +18,10 @@ class TStringGrid;
 
 // The report a person keeps of the run on screen, printed or saved as PDF:
 // the title and the date, the run's inputs (and a line saying so when the
-// fields no longer hold them), the message that stopped it, the chart as drawn
-// on screen (its lines as vector lines, its axes, scale and zoom) and the
-// table, its header atop every column pair, every cell's text as the grid
-// draws it.
+// fields no longer hold them), its result in words, the message that stopped
+// it, the chart as drawn on screen (its lines as vector lines, its axes, scale
+// and zoom) and the table, its header atop every column pair, every cell's
+// text as the grid draws it, up to the last row a stop left written.
 namespace report {
 
 // What the views own, which the report asks them for besides the run: the
@@ -53,8 +53,9 @@ struct Paper {
 // when it is more than the current cell alone.
 std::optional<RowRange> chosen_rows(const TStringGrid &grid);
 
-// Draws the report on the device's pages, the first one holding the inputs and
-// the chart, the next ones the table; those `paper` asks for, in its order.
+// Draws the report on the device's pages, the first one holding the inputs,
+// the chart and the table's first rows under it where they fit, the next ones
+// the rest of the table; those `paper` asks for, in its order.
 // `page_done(done, pages)` is told of each page drawn and stops the drawing
 // when it gives false. False when stopped or when the device failed.
 bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources, const Paper &paper = {},
@@ -66,7 +67,8 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
 bool save_pdf(QWidget *parent, const QString &path, const ShownRun &run, const Sources &sources);
 
 // Shows the report in Qt's print preview, A4 upright until the person picks
-// another page, with its print dialog a button away; printed as that dialog asks.
+// another page, wide enough for its whole toolbar (the print dialog a button
+// away, «Закрыть» at its end); printed as that dialog asks.
 void print(QWidget *parent, const ShownRun &run, const Sources &sources);
 
 }  // namespace report

@@ -8,43 +8,60 @@ namespace report {
 
 namespace {
 
-// The pages of the rows from `first` on, up to `last`, each filled column by column.
-void add_pages(std::vector<TablePage> &pages, std::int64_t first, std::int64_t last, PageSize size) {
-    while (first <= last) {
-        TablePage page;
-        for (int pair = 0; pair < size.column_pairs && first <= last; ++pair) {
-            const std::int64_t column_last = std::min(last, first + size.lines - 1);
-            page.columns.push_back({first, column_last});
-            first = column_last + 1;
-        }
-        pages.push_back(std::move(page));
+// Rows from `first` on, up to `last`, on a page of `lines` a column, filled
+// column by column; the row after them.
+std::int64_t add_page(std::vector<TablePage> &pages, std::int64_t first, std::int64_t last, int lines,
+                      int column_pairs) {
+    TablePage page;
+    for (int pair = 0; pair < column_pairs && first <= last; ++pair) {
+        const std::int64_t column_last = std::min(last, first + lines - 1);
+        page.columns.push_back({first, column_last});
+        first = column_last + 1;
     }
+    pages.push_back(std::move(page));
+    return first;
+}
+
+// The pages of the rows from `first` on, up to `last`: the first one of
+// `first_lines` a column when that is more than none, the rest full.
+void add_pages(std::vector<TablePage> &pages, std::int64_t first, std::int64_t last, PageSize size,
+               int first_lines) {
+    if (first_lines > 0 && first <= last) first = add_page(pages, first, last, first_lines, size.column_pairs);
+    while (first <= last) first = add_page(pages, first, last, size.lines, size.column_pairs);
 }
 
 }  // namespace
 
-TableLayout lay_out_table(std::int64_t row_count, std::optional<RowRange> chosen, PageSize size) {
+TableLayout lay_out_table(std::int64_t row_count, std::optional<RowRange> chosen, PageSize size, int under_chart) {
     size.lines = std::max(size.lines, 1);
     size.column_pairs = std::max(size.column_pairs, 1);
-    const std::int64_t most_rows = std::int64_t{size.lines} * size.column_pairs * max_table_pages;
+    under_chart = std::max(under_chart, 0);
+    const std::int64_t first_rows = std::int64_t{under_chart} * size.column_pairs;
+    const std::int64_t per_page = std::int64_t{size.lines} * size.column_pairs;
+    const std::int64_t most_rows = first_rows + per_page * max_table_pages;
     TableLayout layout;
-    layout.meant = {1, row_count - 1};
-    if (chosen && layout.meant.count() > most_rows) {
-        layout.meant = {std::max(chosen->first, layout.meant.first), std::min(chosen->last, layout.meant.last)};
-        layout.chosen_only = layout.meant != RowRange{1, row_count - 1};
+    const RowRange every_row{1, row_count - 1};
+    layout.meant = every_row;
+    if (chosen && every_row.count() > most_rows) {
+        const RowRange kept{std::max(chosen->first, every_row.first), std::min(chosen->last, every_row.last)};
+        // A choice of none of these rows (the empty ones after a stop) is no choice.
+        if (kept.count() > 0) {
+            layout.meant = kept;
+            layout.chosen_only = kept != every_row;
+        }
     }
     const RowRange meant = layout.meant;
     if (meant.count() <= 0) return layout;
+    layout.starts_under_chart = under_chart > 0;
 
     if (meant.count() <= most_rows) {
-        add_pages(layout.pages, meant.first, meant.last, size);
+        add_pages(layout.pages, meant.first, meant.last, size, under_chart);
         return layout;
     }
-    const std::int64_t per_page = most_rows / max_table_pages;
-    add_pages(layout.pages, meant.first, meant.first + per_page - 1, size);
-    add_pages(layout.pages, meant.last - per_page + 1, meant.last, size);
+    add_pages(layout.pages, meant.first, meant.first + first_rows + per_page - 1, size, under_chart);
+    add_pages(layout.pages, meant.last - per_page + 1, meant.last, size, 0);
     layout.pages.back().after_gap = true;
-    layout.left_out = meant.count() - 2 * per_page;
+    layout.left_out = meant.count() - first_rows - 2 * per_page;
     return layout;
 }
 

@@ -34,7 +34,10 @@ struct TablePage {
 };
 
 struct TableLayout {
+    // The first one stands under the chart on the report's first page when
+    // `starts_under_chart`; the others each on a page of their own.
     std::vector<TablePage> pages;
+    bool starts_under_chart = false;
     // The rows meant for print: every row below the header, or the chosen ones.
     RowRange meant;
     bool chosen_only = false;
@@ -42,14 +45,17 @@ struct TableLayout {
     std::int64_t left_out = 0;
 };
 
-// A table longer than this many pages is not printed whole.
+// A table longer than this many pages, besides the rows under the chart, is not printed whole.
 inline constexpr int max_table_pages = 100;
 
-// The pages of rows 1 .. row_count - 1. A table too long for max_table_pages
-// prints the `chosen` rows instead (kept within those), when the person chose
-// some; rows still too many are cut to their first page and their last, the
-// gap between them told.
+// The pages of rows 1 .. row_count - 1, the first `under_chart` lines of each
+// column pair under the chart on the first page (none when 0). A table too
+// long for max_table_pages prints the `chosen` rows instead (kept within
+// those), when the person chose some of them; rows still too many are cut to
+// their first page (after those under the chart) and their last, the gap
+// between them told.
 // Ex: row_count 1002, pages of 60 lines × 2 pairs -> 9 pages, the last one rows 961..1001
-TableLayout lay_out_table(std::int64_t row_count, std::optional<RowRange> chosen, PageSize size);
+//     the same, 20 lines under the chart -> rows 1..40 under it, then 9 pages, the last one row 1001 alone
+TableLayout lay_out_table(std::int64_t row_count, std::optional<RowRange> chosen, PageSize size, int under_chart = 0);
 
 }  // namespace report

@@ -4,7 +4,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -30,6 +33,7 @@ struct LayoutCase {
     std::vector<RowRange> first_page;
     std::vector<RowRange> last_page;
     qint64 left_out;
+    int under_chart = 0;  // the lines under the chart on the first page
 };
 
 constexpr report::PageSize page_size{60, 2};  // 120 rows a page
@@ -63,6 +67,34 @@ QStringList page_texts(const QString &pdf) {
     return pages;
 }
 
+// A word of a page and its left and right edges, in points, as pdftotext -bbox places it.
+struct PlacedWord {
+    QString text;
+    double left;
+    double right;
+};
+
+QList<PlacedWord> placed_words(const QString &pdf, int page) {
+    const QString number = QString::number(page);
+    const QString html = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                                                               QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<PlacedWord> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(html))
+        words.append({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
+    return words;
+}
+
+// How many lines the edges stand in: edges closer than half a point are one line.
+qsizetype distinct_edges(QList<double> edges) {
+    std::sort(edges.begin(), edges.end());
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < edges.size(); ++i)
+        if (i == 0 || edges[i] - edges[i - 1] > 0.5) ++lines;
+    return lines;
+}
+
 // What the first page says of the run on screen, after a run or typing since start-up's.
 struct ShownCase {
     std::optional<RunFields> earlier;  // run first, after start-up's
@@ -91,6 +123,7 @@ QStringList said_of_the_run(const QString &first_page) {
 
 Q_DECLARE_METATYPE(LayoutCase)
 Q_DECLARE_METATYPE(ShownCase)
+Q_DECLARE_METATYPE(RunFields)
 
 // The report of a run: its pages laid out without a printer, and the PDF as
 // Poppler reads it, the fonts embedded and the chart's red line drawn.
@@ -105,8 +138,10 @@ private slots:
     void the_table_is_laid_out_in_pages_of_the_rows_printed_data();
     void the_table_is_laid_out_in_pages_of_the_rows_printed();
     void the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p();
+    void the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own();
     void a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page();
-    void a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them();
+    void a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it_data();
+    void a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it();
     void the_report_shows_the_run_on_screen_whatever_the_fields_hold_since_data();
     void the_report_shows_the_run_on_screen_whatever_the_fields_hold_since();
     void printing_draws_the_pages_and_copies_the_print_dialog_asks_for_data();
@@ -155,8 +190,14 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
     QTest::newRow("default run, rows selected")
         << LayoutCase{1002, RowRange{10, 20}, 9, {{1, 60}, {61, 120}}, {{961, 1001}}, 0};
     QTest::newRow("one row") << LayoutCase{2, {}, 1, {{1, 1}}, {{1, 1}}, 0};
-    // The rows after an overflow's stop are printed as the grid draws them: empty.
-    QTest::newRow("overflow stop") << LayoutCase{2002, {}, 17, {{1, 60}, {61, 120}}, {{1921, 1980}, {1981, 2001}}, 0};
+    QTest::newRow("2001 rows: the last column short") << LayoutCase{2002, {}, 17, {{1, 60}, {61, 120}}, {{1921, 1980}, {1981, 2001}}, 0};
+    // The first page holds what fits under the chart; the next ones are full.
+    QTest::newRow("default run, rows under the chart")
+        << LayoutCase{1002, {}, 10, {{1, 20}, {21, 40}}, {{1001, 1001}}, 0, 20};
+    QTest::newRow("31 rows, all under the chart") << LayoutCase{32, {}, 1, {{1, 20}, {21, 31}}, {{1, 20}, {21, 31}}, 0, 20};
+    QTest::newRow("largest table, rows under the chart: those, a page, the last")
+        << LayoutCase{largest_row_count, {}, 3, {{1, 20}, {21, 40}}, {{2147481518, 2147481577}, {2147481578, 2147481637}},
+                      2147481637 - 40 - 240, 20};
     QTest::newRow("header only") << LayoutCase{1, {}, 0, {}, {}, 0};
     QTest::newRow("largest table: its first page and its last") << LayoutCase{
         largest_row_count, {}, 2, {{1, 60}, {61, 120}}, {{2147481518, 2147481577}, {2147481578, 2147481637}},
@@ -185,6 +226,10 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
                       {{most_rows - 119, most_rows - 60}, {most_rows - 59, most_rows}}, 0};
     QTest::newRow("a row over the most pages, rows selected: the selection")
         << LayoutCase{2 + most_rows, RowRange{10, 20}, 1, {{10, 20}}, {{10, 20}}, 0};
+    // Rows chosen past those printed (the empty ones after a stop) are no choice.
+    QTest::newRow("a row over the most pages, rows past them selected: its ends")
+        << LayoutCase{2 + most_rows, RowRange{most_rows + 5, most_rows + 10}, 2, {{1, 60}, {61, 120}},
+                      {{most_rows + 1 - 119, most_rows + 1 - 60}, {most_rows + 1 - 59, most_rows + 1}}, most_rows + 1 - 240};
     QTest::newRow("selection of the most pages, whole")
         << LayoutCase{largest_row_count,
                       RowRange{5, 4 + 120 * report::max_table_pages},
@@ -198,10 +243,12 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
 void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
     QFETCH(LayoutCase, layout);
 
-    const report::TableLayout table = report::lay_out_table(layout.row_count, layout.chosen, page_size);
+    const report::TableLayout table =
+        report::lay_out_table(layout.row_count, layout.chosen, page_size, layout.under_chart);
 
     QCOMPARE(static_cast<int>(table.pages.size()), layout.pages);
     QCOMPARE(table.left_out, layout.left_out);
+    QCOMPARE(table.starts_under_chart, layout.pages > 0 && layout.under_chart > 0);
     if (layout.pages == 0) return;
     QCOMPARE(table.pages.front().columns, layout.first_page);
     QCOMPARE(table.pages.back().columns, layout.last_page);
@@ -223,7 +270,7 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
     }
 
     // Ctrl+P from a field, not only from the table or the chart: the preview
-    // opens with the report's pages, here the inputs and the chart's page and the table's.
+    // opens with the report's pages, here one: the inputs, the chart and the table under it.
     run(*form_, {"100", "3", "10", "5", true});
     int previewed_pages = -1;
     const WhenShown<QPrintPreviewDialog> preview([&previewed_pages](QPrintPreviewDialog &dialog) {
@@ -234,7 +281,42 @@ void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_b
     edit(*form_, "Edit1")->setFocus();
     QTest::keyClick(edit(*form_, "Edit1"), Qt::Key_P, Qt::ControlModifier);
     QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
-    QCOMPARE(previewed_pages, 2);
+    QCOMPARE(previewed_pages, 1);
+}
+
+void ReportTest::the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own() {
+    QStringList hidden{"no toolbar"};
+    bool fits_screen = false;
+    bool closed = false;
+    const WhenShown<QPrintPreviewDialog> preview([&](QPrintPreviewDialog &dialog) {
+        auto *toolbar = dialog.findChild<QToolBar *>();
+        if (!toolbar) return;
+        // The buttons left out of the toolbar's width stand behind its overflow arrow, hidden.
+        const auto hidden_now = [toolbar] {
+            QStringList names;
+            for (QAction *action : toolbar->actions())
+                if (!action->isSeparator() && !toolbar->widgetForAction(action)->isVisible())
+                    names << (action->text().isEmpty() ? action->toolTip() : action->text());
+            return names;
+        };
+        static_cast<void>(QTest::qWaitFor([&] { return hidden_now().isEmpty(); }));
+        hidden = hidden_now();
+        const QSize free = dialog.screen()->availableSize(), framed = dialog.frameGeometry().size();
+        fits_screen = framed.width() <= free.width() && framed.height() <= free.height();
+        QAction *close = nullptr;
+        for (QAction *action : toolbar->actions())
+            if (action->text() == "Закрыть") close = action;
+        if (!close) return;
+        QTest::mouseClick(toolbar->widgetForAction(close), Qt::LeftButton);
+        closed = !dialog.isVisible();
+    });
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(grid(*form_), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(preview.shown(), "Ctrl+P opened no print preview");
+    QVERIFY2(hidden.isEmpty(), qPrintable("hidden: " + hidden.join(", ")));
+    QVERIFY(fits_screen);
+    QVERIFY2(closed, "«Закрыть» did not close the preview");
 }
 
 void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page() {
@@ -249,22 +331,45 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
                              "Процент в год: 13 %", "Инфляция: 8 %", "С учетом инфляции: да"})
         QVERIFY2(pages.first().contains(QString::fromUtf8(line)), line);
     QVERIFY(!pages.first().contains("Расчёт остановлен"));
-    QVERIFY(!pages[1].contains("Выделенные строки"));
+    QVERIFY(!pages.join(QLatin1Char('\n')).contains("Выделенные строки"));
     QCOMPARE(said_of_the_run(pages.first()), default_inputs);
-    for (qsizetype page = 1; page < pages.size(); ++page)
+    // The result in words: the table's last year and its sum.
+    const TStringGrid &table = *grid(*form_);
+    const qint64 last = table.RowCount() - 1;
+    const QString result =
+        QStringLiteral("Итог: в %1 году на счету будет %2.").arg(table.CellText(0, last), table.CellText(1, last));
+    QVERIFY2(pages.first().contains(result), qPrintable(pages.first()));
+    // The table's header on every page, the first one's under the chart.
+    for (qsizetype page = 0; page < pages.size(); ++page)
         QVERIFY2(pages[page].contains("Год") && pages[page].contains("Сумма"), qPrintable(QString::number(page)));
     // Every page numbered at its foot, the last line of its text.
     for (qsizetype page = 0; page < pages.size(); ++page)
         QCOMPARE(pages[page].trimmed().split(QLatin1Char('\n')).last().trimmed(),
                  QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages.size()));
-    // Every row as the grid draws it, a year beside its sum.
-    const TStringGrid &table = *grid(*form_);
-    const QString text = pages.mid(1).join(QLatin1Char('\n'));
+    // Every row once, as the grid draws it, a year beside its sum; the first
+    // ones under the chart on the first page.
+    const QString text = pages.join(QLatin1Char('\n'));
     for (qint64 row = 1; row < table.RowCount(); ++row) {
-        const QString cells = QStringLiteral("\\b%1\\s+%2\\b")
-                                  .arg(table.CellText(0, row), QRegularExpression::escape(table.CellText(1, row)));
-        QVERIFY2(text.contains(QRegularExpression(cells)), qPrintable(cells));
+        const QRegularExpression cells(QStringLiteral("\\b%1\\s+%2\\b")
+                                           .arg(table.CellText(0, row), QRegularExpression::escape(table.CellText(1, row))));
+        QVERIFY2(text.count(cells) == 1, qPrintable(cells.pattern()));
+        if (row <= 40) QVERIFY2(pages.first().contains(cells), qPrintable(cells.pattern()));
     }
+
+    // The sums right-aligned: on a page of the table, their right edges stand
+    // in one line a column pair (one line per header), their left edges not.
+    QList<double> pair_lefts, sum_lefts, sum_rights;
+    static const QRegularExpression fixed_sum(QStringLiteral("^\\d+,\\d\\d$"));
+    for (const PlacedWord &word : placed_words(pdf, 2)) {
+        if (word.text == "Год") pair_lefts << word.left;
+        if (fixed_sum.match(word.text).hasMatch()) {
+            sum_lefts << word.left;
+            sum_rights << word.right;
+        }
+    }
+    QVERIFY(pair_lefts.size() >= 2);
+    QCOMPARE(distinct_edges(sum_rights), pair_lefts.size());
+    QVERIFY(distinct_edges(sum_lefts) > pair_lefts.size());
 
     // Every font embedded: pdffonts' "emb" column, the fifth from the end.
     const QStringList fonts =
@@ -292,19 +397,55 @@ void ReportTest::a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a
     QVERIFY2(red > 100, qPrintable(QString::number(red)));
 }
 
-void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_as_the_grid_draws_them() {
+void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it_data() {
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QString>("last_year");   // the last with a sum
+    QTest::addColumn<QString>("empty_rows");  // after it, as the report counts them
+    QTest::newRow("2000 years at 100 %") << RunFields{"1", "2000", "100", "1", false} << "3035" << "976";
+    QTest::newRow("8000 years at 13 %") << RunFields{"10000", "8000", "13", "4", false} << "7744" << "2 267";
+}
+
+void ReportTest::a_stopped_run_reports_its_stop_and_prints_its_rows_up_to_it() {
+    QFETCH(RunFields, fields);
+    QFETCH(QString, last_year);
+    QFETCH(QString, empty_rows);
     {
         ReportReader reader;
-        run(*form_, {"1", "2000", "100", "1", false});
+        run(*form_, fields);
         QCOMPARE(reader.reports.size(), 1);
     }
-    const QStringList pages = page_texts(save(QStringLiteral("overflow.pdf")));
+    // The window's table keeps the empty rows after the stop.
+    const TStringGrid &table = *grid(*form_);
+    QCOMPARE(table.RowCount(), fields.years.toLongLong() + 2);
+    const qint64 last = last_year.toLongLong() - 2011 + 1;
+    QCOMPARE(table.CellText(0, last), last_year);
+    QVERIFY(table.CellText(0, last + 1).isEmpty());
+    const QString pdf = save(QStringLiteral("stopped.pdf"));
+    QStringList pages = page_texts(pdf);
+    for (QString &page : pages) page.replace(QChar(0xA0), QLatin1Char(' '));
 
     QVERIFY(pages.first().contains("Расчёт остановлен: Floating point overflow."));
     QVERIFY(pages.first().contains("С учетом инфляции: нет"));
-    const QString text = pages.join(QLatin1Char('\n'));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("3035\\s+1,79769313486232E308"))));
-    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)3036\\s"))));
+    const QString result = QStringLiteral("Итог: в %1 году, последнем до остановки, на счету будет %2.")
+                               .arg(last_year, table.CellText(1, last));
+    QVERIFY2(pages.first().contains(result), qPrintable(pages.first()));
+    // The rows up to the stop, the last one on the last page with the stop told under it.
+    const QString last_row =
+        QStringLiteral("\\b%1\\s+%2\\b").arg(last_year, QRegularExpression::escape(table.CellText(1, last)));
+    QVERIFY(pages.last().contains(QRegularExpression(last_row)));
+    const QString stop =
+        QStringLiteral("Расчёт остановлен после %1 года; пустых строк таблицы после остановки: %2.").arg(last_year, empty_rows);
+    QVERIFY2(pages.last().contains(stop), qPrintable(pages.last()));
+    const QString next_year = QString::number(last_year.toInt() + 1);
+    QVERIFY(!pages.join(QLatin1Char('\n')).contains(QRegularExpression(QStringLiteral("(^|\\s)%1\\s").arg(next_year))));
+    // No page of empty rows: as many pages as the rows up to the stop fill,
+    // as many a page as the first page and a full one hold.
+    static const QRegularExpression row(QStringLiteral("\\b\\d{4}\\s+\\d+,\\d+(E\\d+)?\\b"));
+    QList<qint64> rows;
+    for (const QString &page : pages) rows << page.count(row);
+    QVERIFY(!rows.contains(0));
+    const qint64 full = rows.size() > 2 ? rows[1] : last;
+    QCOMPARE(page_count(pdf), 1 + (last - rows[0] + full - 1) / full);
 }
 
 void ReportTest::the_report_shows_the_run_on_screen_whatever_the_fields_hold_since_data() {
@@ -362,11 +503,10 @@ void ReportTest::the_report_shows_the_run_on_screen_whatever_the_fields_hold_sin
         QCOMPARE(table.FixedRows(), 0);
         return;
     }
-    QVERIFY(pages.size() >= 2);
     QCOMPARE(table.CellText(0, 1) + ' ' + table.CellText(1, 1), shown.first_row);
     const QStringList first_row = shown.first_row.split(' ');
-    QVERIFY2(pages[1].contains(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\b").arg(first_row[0], first_row[1]))),
-             qPrintable(pages[1]));
+    QVERIFY2(pages[0].contains(QRegularExpression(QStringLiteral("\\b%1\\s+%2\\b").arg(first_row[0], first_row[1]))),
+             qPrintable(pages[0]));
 }
 
 void ReportTest::printing_draws_the_pages_and_copies_the_print_dialog_asks_for_data() {
@@ -455,7 +595,7 @@ void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
 
     QStringList pages = page_texts(save(QStringLiteral("largest.pdf")));
     QCOMPARE(pages.size(), 3);
-    QVERIFY(pages[1].contains(QRegularExpression(QStringLiteral("\\b2012\\s+10000,00"))));
+    QVERIFY(pages[0].contains(QRegularExpression(QStringLiteral("\\b2012\\s+10000,00"))));
     QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("2147483647\\s+10000,00"))));
     QVERIFY2(pages[2].contains("пропущено строк") && pages[2].contains("«Сохранить таблицу…»"), qPrintable(pages[2]));
 
@@ -463,8 +603,8 @@ void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
     TStringGrid *table = grid(*form_);
     table->setSelection({0, 1000, 1, 1200});
     pages = page_texts(save(QStringLiteral("selected.pdf")));
-    const QString text = pages.mid(1).join(QLatin1Char('\n'));
-    QVERIFY2(text.contains("Выделенные строки таблицы: 201 из"), qPrintable(pages[1]));
+    const QString text = pages.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains("Выделенные строки таблицы: 201 из"), qPrintable(pages[0]));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b3210\\s+10000,00"))));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("(^|\\s)(3009|3211)\\s"))));
@@ -473,9 +613,9 @@ void ReportTest::the_largest_table_prints_its_ends_or_its_selection() {
     // One whole row is a selection too.
     table->setSelection({0, 1000, 1, 1000});
     pages = page_texts(save(QStringLiteral("one row.pdf")));
-    QCOMPARE(pages.size(), 2);
-    QVERIFY2(pages[1].contains("Выделенные строки таблицы: 1 из"), qPrintable(pages[1]));
-    QVERIFY(pages[1].contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains("Выделенные строки таблицы: 1 из"), qPrintable(pages[0]));
+    QVERIFY(pages[0].contains(QRegularExpression(QStringLiteral("\\b3010\\s+10000,00"))));
 }
 
 void ReportTest::a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file() {
