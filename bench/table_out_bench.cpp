@@ -1,7 +1,8 @@
 // Getting the table out of the window: saving it to a file against mirtal-table
 // writing the same rows to a file and syncing it to the disk as the save does
 // before it puts the file in place, and copying rows against formatting their
-// texts alone, each in the same run. Offscreen, so no display is needed.
+// texts alone, and mirtal-table --both against the run alone, each in the same
+// run. Offscreen, so no display is needed.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,10 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/accessible/accessible_factories.h"
 #include "components/app/tapplication.h"
@@ -67,6 +70,30 @@ void command_line_flat_table(benchmark::State &state) {
     }
 }
 
+// mirtal-table --both against the run alone, both into a file: the twin's
+// column beside the first ten million rows of the largest table, where both
+// runs are flat, and beside a million rows whose sums both change every year
+// in the fixed form, the most text a row of each can hold.
+constexpr std::array<std::string_view, 8> largest_flat_table{"--years", "2147481636", "--rate", "0",
+                                                             "--inflation", "0", "--rows", "0:10000000"};
+constexpr std::array<std::string_view, 6> changing_table{"--years", "1000000", "--rate", "0,001", "--inflation", "0,002"};
+
+void print_to_file(benchmark::State &state, std::span<const std::string_view> arguments, bool both) {
+    std::vector<std::string_view> all(arguments.begin(), arguments.end());
+    if (both) all.push_back("--both");
+    const std::string path = folder->filePath("printed.tsv").toStdString();
+    for (auto _ : state) {
+        std::FILE *out = std::fopen(path.c_str(), "w");
+        benchmark::DoNotOptimize(table_command::run(all, number_text::DecimalSeparator(','), out, stderr));
+        std::fclose(out);
+    }
+}
+
+void command_line_largest_flat_table(benchmark::State &state) { print_to_file(state, largest_flat_table, false); }
+void command_line_largest_flat_table_both(benchmark::State &state) { print_to_file(state, largest_flat_table, true); }
+void command_line_changing_table(benchmark::State &state) { print_to_file(state, changing_table, false); }
+void command_line_changing_table_both(benchmark::State &state) { print_to_file(state, changing_table, true); }
+
 // A run that shrinks by 1 % a year and keeps changing for a million years.
 void copy_rows(benchmark::State &state) {
     run_in_window("1000000", "1", "2");
@@ -90,6 +117,10 @@ void format_rows(benchmark::State &state) {
 
 BENCHMARK(save_flat_table)->Unit(benchmark::kMillisecond);
 BENCHMARK(command_line_flat_table)->Unit(benchmark::kMillisecond);
+BENCHMARK(command_line_largest_flat_table)->Unit(benchmark::kMillisecond);
+BENCHMARK(command_line_largest_flat_table_both)->Unit(benchmark::kMillisecond);
+BENCHMARK(command_line_changing_table)->Unit(benchmark::kMillisecond);
+BENCHMARK(command_line_changing_table_both)->Unit(benchmark::kMillisecond);
 BENCHMARK(copy_rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(format_rows)->Unit(benchmark::kMillisecond);
 
@@ -111,5 +142,8 @@ int main(int argc, char **argv) {
     folder = std::make_unique<QTemporaryDir>();
     form = application.CreateForm<TForm1>();
     return bench::run_with_ratios(argc, argv,
-                                  {{"save_flat_table", "command_line_flat_table", 1.2}, {"copy_rows", "format_rows", 1.5}});
+                                  {{"save_flat_table", "command_line_flat_table", 1.2},
+                                   {"command_line_largest_flat_table_both", "command_line_largest_flat_table", 2.2},
+                                   {"command_line_changing_table_both", "command_line_changing_table", 2.2},
+                                   {"copy_rows", "format_rows", 1.5}});
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,6 +101,10 @@ public:
     template <typename OnRow>
     void for_each_row(std::int64_t first_row, std::int64_t last_row, OnRow &&on_row) const;
 
+    // The same rows one at a time, as the caller asks for them: so that several
+    // runs can be walked side by side, a row of each at a time.
+    class RowWalk;
+
     // The years the run computed: up to the one whose sum repeated the year
     // before's, the one it stopped at, or the last.
     std::int32_t computed_years() const { return computed_years_; }
@@ -146,41 +152,92 @@ void Projection::for_each_point(OnPoint &&on_point) const {
     });
 }
 
+// Ex: sum 100, 3 years, rate 10, inflation 5, on, rows 2 to 9 ->
+//     next() true: "2012" "105,00";  true: "2013" "110,25";  true: "2014" "115,76";  false
+class Projection::RowWalk {
+public:
+    RowWalk(const Projection &run, std::int64_t first_row, std::int64_t last_row)
+        : run_(&run),
+          row_(std::max<std::int64_t>(first_row, 0)),
+          last_row_(std::min(last_row, run.written_rows() - 1)),
+          last_computed_row_(std::int64_t{run.computed_years_} + 1) {
+        if (row_ > last_row_) return;
+        // Each computed year's sum from the one before, from the last kept sum at or before the first.
+        const std::int64_t kept = std::min<std::int64_t>(std::max<std::int64_t>(row_ - 1, 0) / keep_every,
+                                                         std::ssize(run.kept_sums_) - 1);
+        year_ = kept * keep_every;
+        sum_ = run.kept_sums_[static_cast<std::size_t>(kept)];
+    }
+
+    // Moves to the next row; false once past the last. Runs inside
+    // number_text::in_extended_environment, which a walk of many rows enters once.
+    // Inlined into each walk's loop, where a call a row would cost a tenth of a flat table's time.
+    [[gnu::always_inline]] bool next() {
+        if (row_ > last_row_) return false;
+        const std::int64_t row = row_++;
+        const std::int64_t year = row - 1;
+        if (row > last_computed_row_) {
+            // The settled years all repeat the last computed sum: its text is written once.
+            if (!settled_) sum_text_ = number_text::two_decimal_text(run_->last_sum_, run_->separator_);
+            settled_ = true;
+        } else if (row == 0) {
+            year_size_ = year_header.copy(year_text_, sizeof year_text_);
+            sum_text_ = {};
+            sum_text_.append(sum_header);
+            return true;
+        } else {
+            for (; year_ < year; ++year_) sum_ = next_year_sum(sum_, run_->rates_);
+            // Written in place: a copy, read just after its bytes were stored one by one, stalls every row.
+            static_assert(std::is_trivially_destructible_v<number_text::SumText>);
+            ::new (&sum_text_) number_text::SumText(number_text::two_decimal_text(sum_, run_->separator_));
+        }
+        if (counting_years_) {
+            count_up_year_text();
+        } else {
+            year_size_ = static_cast<std::size_t>(
+                std::to_chars(year_text_, year_text_ + sizeof year_text_, base_year + year).ptr - year_text_);
+            counting_years_ = true;
+        }
+        return true;
+    }
+
+    // The row's texts, until the next call of next().
+    std::string_view year_text() const { return {year_text_, year_size_}; }
+    std::string_view sum_text() const { return sum_text_.view(); }
+
+private:
+    // The year after the one year_text_ holds, counted up a digit at a time:
+    // a fraction of the time of writing its ten digits anew.
+    void count_up_year_text() {
+        std::size_t digit = year_size_;
+        while (digit > 0 && year_text_[digit - 1] == '9') year_text_[--digit] = '0';
+        if (digit > 0) {
+            ++year_text_[digit - 1];
+        } else {
+            std::memmove(year_text_ + 1, year_text_, year_size_++);
+            year_text_[0] = '1';
+        }
+    }
+
+    const Projection *run_;
+    std::int64_t row_;  // the row next() moves to
+    std::int64_t last_row_;
+    std::int64_t last_computed_row_;  // the settled years' rows follow it
+    std::int64_t year_ = 0;  // sum_ is the sum after year_ years
+    Extended sum_ = 0;
+    bool settled_ = false;  // sum_text_ holds the settled sum's text
+    char year_text_[12];    // the header's 6 bytes, or a year's at most 10 digits
+    bool counting_years_ = false;  // year_text_ holds the year before's digits
+    std::size_t year_size_ = 0;
+    number_text::SumText sum_text_;
+};
+
 template <typename OnRow>
 void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnRow &&on_row) const {
-    first_row = std::max<std::int64_t>(first_row, 0);
-    last_row = std::min(last_row, written_rows() - 1);
-    if (first_row > last_row) return;
-    std::int64_t row = first_row;
-    if (row == 0) {
-        if (!goes_on(on_row, year_header, sum_header) || row++ == last_row) return;
-    }
-    char year_text[12];
-    bool going = true;
-    const auto write = [&](std::int64_t year, std::string_view sum_text) {
-        const auto end = std::to_chars(year_text, year_text + sizeof year_text, base_year + year).ptr;
-        return going = goes_on(on_row, std::string_view(year_text, static_cast<std::size_t>(end - year_text)), sum_text);
-    };
-    // Years the run computed, each from the one before, from the last kept sum at or before the first.
-    const std::int64_t last_computed = std::min<std::int64_t>(last_row - 1, computed_years_);
-    if (row - 1 <= last_computed) {
-        number_text::in_extended_environment([&] {
-            std::int64_t year =
-                std::min<std::int64_t>((row - 1) / keep_every, std::ssize(kept_sums_) - 1) * keep_every;
-            Extended sum = kept_sums_[static_cast<std::size_t>(year / keep_every)];
-            for (;; ++year) {
-                if (year >= row - 1 && !write(year, number_text::two_decimal_text(sum, separator_).view())) return;
-                if (year == last_computed) break;
-                sum = next_year_sum(sum, rates_);
-            }
-        });
-        if (!going) return;
-        row = last_computed + 2;
-    }
-    // The settled years after them, which all repeat the last computed sum.
-    if (row > last_row) return;
-    const number_text::SumText settled = number_text::two_decimal_text(last_sum_, separator_);
-    while (row <= last_row && write(row - 1, settled.view())) ++row;
+    number_text::in_extended_environment([&] {
+        for (RowWalk walk(*this, first_row, last_row); walk.next();)
+            if (!goes_on(on_row, walk.year_text(), walk.sum_text())) return;
+    });
 }
 
 }  // namespace projection

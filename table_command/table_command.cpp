@@ -1,14 +1,17 @@
 #include "table_command/table_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "messages/error_report.h"
 #include "messages/run_messages.h"
+#include "number_text/extended_environment.h"
 #include "number_text/read_decimal.h"
 #include "number_text/utf8.h"
 #include "number_text/visible_text.h"
@@ -23,7 +26,7 @@ namespace {
 constexpr std::string_view usage =
     "usage: mirtal-table [--sum TEXT] [--years TEXT] [--rate TEXT] [--inflation TEXT]\n"
     "                    [--inflation-off] [--points] [--rows A:B] [--first-year-reaching SUM]\n"
-    "                    [--format tab|csv]\n"
+    "                    [--format tab|csv] [--both]\n"
     "                    [--decimal-separator C] [--help] [--version]\n"
     "\n"
     "Prints the deposit table the window shows: row 0 the header, row 1 the year 2011\n"
@@ -44,6 +47,13 @@ constexpr std::string_view usage =
     "                         it where it shrinks), compared exactly; when none does,\n"
     "                         nothing, and exit status 1 with the last year on standard error\n"
     "                         (and the error, when the run stopped before any year did)\n"
+    "  --both                 print beside each sum the twin run's: the same inputs with\n"
+    "                         inflation the other way, in a column headed by its name,\n"
+    "                         \"Без учета инфляции\" or \"С учетом инфляции\", and empty\n"
+    "                         past the twin's stop. With --first-year-reaching, a row for\n"
+    "                         each run that reaches SUM, its name in the first cell.\n"
+    "                         A run's message begins with its name; the exit status is\n"
+    "                         that of the run the other options name\n"
     "  --format tab|csv       tab (the default): a tab between the cells, a line feed\n"
     "                         after each row, as the window copies them; csv: RFC 4180,\n"
     "                         as the window saves a .csv file, the fields separated by\n"
@@ -65,6 +75,7 @@ struct RowRange {
 struct Options {
     projection::FieldTexts fields{"10000", "1000", "13", "8", true};
     bool points = false;
+    bool both = false;  // --both
     std::optional<RowRange> rows;              // --rows
     std::optional<std::string_view> reaching;  // --first-year-reaching
     std::optional<number_text::DecimalSeparator> separator;
@@ -120,6 +131,8 @@ Parsed parse(std::span<const std::string_view> arguments) {
             o.fields.inflation_on = false;
         } else if (argument == "--points") {
             o.points = true;
+        } else if (argument == "--both") {
+            o.both = true;
         } else if (argument == "--sum" || argument == "--years" || argument == "--rate" || argument == "--inflation" ||
                    argument == "--rows" || argument == "--decimal-separator" || argument == "--format" ||
                    argument == "--first-year-reaching") {
@@ -152,6 +165,7 @@ Parsed parse(std::span<const std::string_view> arguments) {
         }
     }
     if (o.points && o.rows) return {o, "--rows goes with the table, not with --points"};
+    if (o.points && o.both) return {o, "--both goes with the table, not with --points"};
     if (o.reaching && (o.points || o.rows))
         return {o, "--first-year-reaching prints one row of the table, without --points or --rows"};
     return parsed;
@@ -194,10 +208,29 @@ std::string rows_past_the_end(RowRange asked, const projection::Projection &run)
            run.year_text(last_row);
 }
 
+// Ex: 1E7 sought in 3 years of 100 at 10 % less 5 % -> "No year reaches 1E7: the last, 2014, ends at 11576,25"
+std::string no_year_reaches(const projection::Projection &run, projection::YearReached last, std::string_view sought) {
+    const std::int64_t last_row = last.year + 1;
+    // Where the run stopped, the years after it were never computed: the answer says so.
+    const std::string ends = ": the last, " + run.year_text(last_row) + ", ends at " + run.sum_text(last_row).str();
+    const std::string no_year = "No year reaches " + messages::shortened(sought);
+    if (run.failure())
+        return no_year + " before the run stopped" + ends + ". " + messages::error_report_text(*run.failure());
+    return no_year + ends;
+}
+
 int report(std::FILE *err, std::string_view message) {
     write_all(err, messages::error_report_text(message) + "\n");
     return 1;
 }
+
+// A run, by the name its inflation switch gives it: the window's switch reads «С учетом инфляции».
+struct NamedRun {
+    std::string_view name;
+    projection::Projection run;
+};
+
+std::string_view run_name(bool inflation_on) { return inflation_on ? "С учетом инфляции" : "Без учета инфляции"; }
 
 }  // namespace
 
@@ -252,37 +285,49 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         reaching = reading.value;
     }
 
+    // The run the options name and, with --both, its twin: the same texts, the switch the other way.
     // Finding a year asks for rows out of order, which the kept sums answer at once.
-    const auto run = projection::Projection::compute(
-        fields, separator,
-        reaching ? projection::Projection::Access::any_order : projection::Projection::Access::once_in_order);
+    const std::array<bool, 2> switches{fields.inflation_on, !fields.inflation_on};
+    std::vector<NamedRun> runs;
+    for (const bool inflation_on : std::span(switches).first(options.both ? 2 : 1)) {
+        projection::FieldTexts run_fields = fields;
+        run_fields.inflation_on = inflation_on;
+        runs.push_back({run_name(inflation_on),
+                        projection::Projection::compute(run_fields, separator,
+                                                        reaching ? projection::Projection::Access::any_order
+                                                                 : projection::Projection::Access::once_in_order)});
+    }
+    // The twin reads the same texts: it starts, and has a table, exactly when the first run does.
+    const projection::Projection &run = runs.front().run;
     if (!run.started()) return report(err, *run.failure());
     if (const auto refusal = run.table_refusal()) return report(err, *refusal);
+    // Where the output shows several runs, a run's message begins with its name.
+    const auto said_of = [&runs](const NamedRun &named, std::string_view message) {
+        return runs.size() > 1 ? std::string(named.name) + ": " + std::string(message) : std::string(message);
+    };
 
     table_file::TableWriter writer(options.format, table_file::csv_field_separator(separator.text()),
                                    [&output](std::string_view piece) { return output.write(piece); });
     if (reaching) {
         // A table with its header and base rows always has a year to answer with.
-        const projection::YearReached found = *projection::first_year_reaching(run, *reaching);
-        if (!found.reached) {
-            const std::int64_t last_row = found.year + 1;
-            // Where the run stopped, the years after it were never computed: the answer says so.
-            const std::string last = ": the last, " + run.year_text(last_row) + ", ends at " + run.sum_text(last_row).str();
-            const std::string sought = messages::shortened(reaching_text);
-            if (run.failure())
-                return report(err, "No year reaches " + sought + " before the run stopped" + last + ". " +
-                                       messages::error_report_text(*run.failure()));
-            return report(err, "No year reaches " + sought + last);
-        }
-        const auto write_row = [&writer](std::string_view year, std::string_view sum) {
-            const std::array<std::string_view, 2> cells{year, sum};
-            writer.write_row(cells);
-            return !writer.failed();
+        std::vector<projection::YearReached> answers;
+        for (const NamedRun &named : runs) answers.push_back(*projection::first_year_reaching(named.run, *reaching));
+        // The header and the row of each run that reaches the sum; where there
+        // are several runs, each row begins with the run's name.
+        const auto write_row = [&](std::string_view name, const projection::Projection &of, std::int64_t row) {
+            of.for_each_row(row, row, [&](std::string_view year, std::string_view sum) {
+                const std::array<std::string_view, 3> cells{name, year, sum};
+                writer.write_row(std::span(cells).last(runs.size() > 1 ? 3 : 2));
+            });
         };
-        run.for_each_row(0, 0, write_row);
-        run.for_each_row(found.year + 1, found.year + 1, write_row);
+        if (std::ranges::any_of(answers, &projection::YearReached::reached)) write_row("", run, 0);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (answers[i].reached) write_row(runs[i].name, runs[i].run, answers[i].year + 1);
         writer.finish();
-        return output.finish(err);
+        if (const int status = output.finish(err); status != 0) return status;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (!answers[i].reached) report(err, said_of(runs[i], no_year_reaches(runs[i].run, answers[i], reaching_text)));
+        return answers.front().reached ? 0 : 1;
     }
     if (options.points) {
         run.for_each_point([&writer](projection::ChartPoint point) {
@@ -296,17 +341,31 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
             return !writer.failed();
         });
     } else {
+        // The first run's rows, each with the sum of its year in every further run,
+        // empty where that run stopped before it; the header names each further run.
         const RowRange rows = options.rows.value_or(RowRange{0, INT64_MAX});
-        run.for_each_row(rows.first, rows.last, [&writer](std::string_view year, std::string_view sum) {
-            const std::array<std::string_view, 2> cells{year, sum};
-            writer.write_row(cells);
-            return !writer.failed();
+        projection::Projection::RowWalk table(run, rows.first, rows.last);
+        std::vector<projection::Projection::RowWalk> further;
+        for (const NamedRun &named : std::span(runs).subspan(1)) further.emplace_back(named.run, rows.first, rows.last);
+        std::vector<std::string_view> cells(runs.size() + 1);
+        number_text::in_extended_environment([&] {
+            for (bool header = rows.first == 0; !writer.failed() && table.next(); header = false) {
+                cells[0] = table.year_text();
+                cells[1] = table.sum_text();
+                for (std::size_t i = 0; i < further.size(); ++i) {
+                    const bool has_row = further[i].next();
+                    cells[i + 2] = header ? runs[i + 1].name : has_row ? further[i].sum_text() : std::string_view();
+                }
+                writer.write_row(cells);
+            }
         });
     }
     writer.finish();
     // A run's error is reported after its rows, and only when they were all written.
     if (const int status = output.finish(err); status != 0) return status;
-    if (run.failure()) return report(err, *run.failure());
+    for (const NamedRun &named : runs)
+        if (named.run.failure()) report(err, said_of(named, *named.run.failure()));
+    if (run.failure()) return 1;
     // Rows past the end are left out, as a range reaching past it asks; none at all is said.
     if (options.rows && options.rows->first >= run.row_count()) return report(err, rows_past_the_end(*options.rows, run));
     return 0;

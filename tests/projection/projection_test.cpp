@@ -200,6 +200,22 @@ TEST(Projection, HandsOverAnyStretchOfRowsInOrder) {
     EXPECT_EQ(rows_of(stopped, 3, 9), (std::vector<std::string>{"2013\t1,21E309"}));
 }
 
+// A walk counts each year's text up from the year before's: across every year
+// that takes one digit more, and up to the last year of the largest table.
+TEST(Projection, WritesEveryYearOfAWalkAsItsNumber) {
+    const Projection flat = Projection::compute({"10000", "2147481636", "7", "7", true}, comma,
+                                                Projection::Access::once_in_order);
+    for (const std::int64_t year : {9995, 99995, 999995, 9999995, 99999995, 999999995, 2147483640}) {
+        const std::int64_t first_row = year - projection::base_year + 1;
+        std::vector<std::string> years, expected;
+        flat.for_each_row(first_row, first_row + 9, [&](std::string_view text, std::string_view) {
+            years.emplace_back(text);
+        });
+        for (std::int64_t y = year; y < year + 10 && y <= INT32_MAX; ++y) expected.push_back(std::to_string(y));
+        EXPECT_EQ(years, expected) << year;
+    }
+}
+
 // A reader that has gone (mirtal-table's closed pipe or full disk) ends a walk at
 // once: among the header, the computed years, the settled ones of a table of two
 // billion rows, and the points.

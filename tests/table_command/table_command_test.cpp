@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedRuns, testing::Values(
     FailureCase{{"--years"}, 2, "mirtal-table: --years needs a value"},
     FailureCase{{"--decimal-separator", ",,"}, 2, "mirtal-table: --decimal-separator takes one character"},
     FailureCase{{"--points", "--rows", "1:2"}, 2, "mirtal-table: --rows goes with the table"},
+    FailureCase{{"--points", "--both"}, 2, "mirtal-table: --both goes with the table"},
     FailureCase{{"--first-year-reaching", "1.5"}, 2, "mirtal-table: --first-year-reaching '1.5' is not a decimal number\nusage:"},
     FailureCase{{"--first-year-reaching", "1", "--points"}, 2, "mirtal-table: --first-year-reaching prints one row"},
     FailureCase{{"--first-year-reaching", "1", "--rows", "1:2"}, 2, "mirtal-table: --first-year-reaching prints one row"},
@@ -247,7 +248,7 @@ TEST(TableCommand, HelpPrintsTheUsage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: mirtal-table", 0), 0u);
     for (const char *option : {"--format tab|csv", "--version", "--points", "--rows A:B", "--first-year-reaching SUM", "is refused",
-                               "3 the output"})
+                               "3 the output", "--both", "Без учета инфляции"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -259,6 +260,166 @@ TEST(TableCommand, WritesCsvAsTheWindowSavesIt) {
               "Год,Сумма\r\n2011,100.50\r\n2012,105.53\r\n");
     EXPECT_EQ(run({"--sum", "100", "--years", "2", "--rate", "10", "--inflation", "5", "--points", "--format", "csv"}).out,
               "2012;105\r\n2013;110.25\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// --both against the runs it puts side by side, each printed alone: the run the
+// options name, and its twin with the inflation switch the other way.
+struct BothCase {
+    const char *name;
+    std::vector<std::string_view> arguments;
+};
+
+struct OutputForm {
+    const char *name;
+    std::vector<std::string_view> arguments;
+    char cell_separator;
+};
+
+// The run the switch names and the one it does not, as the window's switch is captioned.
+std::string run_name(bool inflation_on) { return inflation_on ? "С учетом инфляции" : "Без учета инфляции"; }
+
+std::vector<std::string_view> joined(std::vector<std::string_view> arguments, std::vector<std::string_view> more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// Each line of a message after the run's name, as --both says it.
+std::string named(const std::string &name, const std::string &message) {
+    std::string said;
+    for (const std::string &line : lines_of(message)) said += name + ": " + line + "\n";
+    return said;
+}
+
+class BothRuns : public testing::TestWithParam<std::tuple<BothCase, bool, OutputForm>> {
+protected:
+    void SetUp() override {
+        const auto &[c, inflation_on, form] = GetParam();
+        const auto arguments = joined(c.arguments, form.arguments);
+        const std::vector<std::string_view> off{"--inflation-off"};
+        named_run = run(joined(arguments, inflation_on ? std::vector<std::string_view>{} : off));
+        twin = run(joined(arguments, inflation_on ? off : std::vector<std::string_view>{}));
+        both = run(joined(joined(arguments, inflation_on ? std::vector<std::string_view>{} : off), {"--both"}));
+        named_name = run_name(inflation_on);
+        twin_name = run_name(!inflation_on);
+    }
+
+    Result named_run, twin, both;
+    std::string named_name, twin_name;
+};
+
+// Beside the named run's rows as it prints them alone, each cell of the twin's
+// column is the twin's own, past its stop empty; the header names the twin.
+// Each run's stop is said after its name, and the status is the named run's.
+TEST_P(BothRuns, PrintTheTwinsOwnCellsBesideTheNamedRunsRows) {
+    const char separator = std::get<2>(GetParam()).cell_separator;
+    // A CSV row ends in CR LF: the CR stays at the end of the line.
+    const std::string end = separator == '\t' ? "" : "\r";
+    const auto cells = [&end](const std::string &line) { return line.substr(0, line.size() - end.size()); };
+    const std::vector<std::string> named_lines = lines_of(named_run.out), twin_lines = lines_of(twin.out),
+                                   both_lines = lines_of(both.out);
+    ASSERT_EQ(both_lines.size(), named_lines.size());
+    for (std::size_t k = 0; k < both_lines.size(); ++k) {
+        std::string twin_cell;
+        if (named_lines[k].starts_with("Год"))
+            twin_cell = twin_name;
+        else if (k < twin_lines.size())
+            twin_cell = cells(twin_lines[k]).substr(twin_lines[k].find(separator) + 1);
+        ASSERT_EQ(both_lines[k], cells(named_lines[k]) + separator + twin_cell + end) << "line " << k;
+    }
+    EXPECT_EQ(both.err, named(named_name, named_run.err) + named(twin_name, twin.err));
+    EXPECT_EQ(both.status, named_run.status);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TableCommand, BothRuns, testing::Combine(
+    testing::Values(
+        BothCase{"Growing", {"--years", "300"}},
+        BothCase{"Shrinking", {"--years", "300", "--rate", "1", "--inflation", "4"}},
+        BothCase{"Flat", {"--years", "300", "--rate", "7", "--inflation", "7"}},
+        BothCase{"NegativeRate", {"--years", "300", "--rate", "-5", "--inflation", "3"}},
+        // Without inflation the sums pass the largest double in 7744, with it never.
+        BothCase{"OverflowingWithoutInflation", {"--years", "8000", "--inflation", "4"}},
+        BothCase{"OverflowingBoth", {"--sum", "1E307", "--years", "5", "--rate", "1000"}},
+        BothCase{"RowsAcrossTheStop", {"--years", "8000", "--inflation", "4", "--rows", "5730:5740"}},
+        BothCase{"LargestFlatBoth", {"--years", "2147481636", "--rate", "0", "--inflation", "0", "--rows", "2147481630:2147481640"}},
+        BothCase{"LargestTwinStopped", {"--years", "2147481636", "--rate", "7", "--inflation", "7", "--rows", "2147481635:2147481637"}},
+        BothCase{"HeaderAlone", {"--years", "3", "--rows", "0:0"}}),
+    testing::Bool(),
+    testing::Values(OutputForm{"Tab", {}, '\t'},
+                    OutputForm{"Csv", {"--format", "csv"}, ';'},
+                    OutputForm{"CsvFullStop", {"--format", "csv", "--decimal-separator", "."}, ','})),
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param).name) + (std::get<1>(test.param) ? "WithInflation" : "WithoutInflation") +
+               std::get<2>(test.param).name;
+    });
+// clang-format on
+
+// The twin that stops where the named run goes on, in the program's own words.
+TEST(TableCommand, BothSaysTheTwinsStopAfterItsName) {
+    const Result r = run({"--years", "8000", "--inflation", "4", "--both", "--rows", "5733:5736"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "7743\t3,37820651899344E218\t1,76050817858646E308\n"
+                     "7744\t3,68224510570285E218\t1,9893742418027E308\n"
+                     "7745\t4,0136471652161E218\t\n"
+                     "7746\t4,37487541008555E218\t\n");
+    EXPECT_EQ(r.err, "Без учета инфляции: Floating point overflow.\n");
+}
+
+struct ReachingCase {
+    const char *name;
+    std::vector<std::string_view> arguments;
+};
+
+class BothRunsReaching : public testing::TestWithParam<std::tuple<ReachingCase, bool>> {};
+
+// Each run's answer as it gives it alone: its row after its name, below the
+// header; a sum it never reaches said on standard error after its name.
+TEST_P(BothRunsReaching, AnswerEachAsItAnswersAlone) {
+    const auto &[c, inflation_on] = GetParam();
+    const std::vector<std::string_view> on{}, off{"--inflation-off"};
+    const Result named_run = run(joined(c.arguments, inflation_on ? on : off)),
+                 twin = run(joined(c.arguments, inflation_on ? off : on)),
+                 both = run(joined(joined(c.arguments, inflation_on ? on : off), {"--both"}));
+    std::string rows;
+    for (const auto &[name, alone] : {std::pair{run_name(inflation_on), &named_run}, {run_name(!inflation_on), &twin}}) {
+        if (alone->status == 0) rows += name + "\t" + lines_of(alone->out).at(1) + "\n";
+    }
+    EXPECT_EQ(both.out, rows.empty() ? "" : "\tГод\tСумма\n" + rows);
+    EXPECT_EQ(both.err, named(run_name(inflation_on), named_run.err) + named(run_name(!inflation_on), twin.err));
+    EXPECT_EQ(both.status, named_run.status);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TableCommand, BothRunsReaching, testing::Combine(
+    testing::Values(
+        ReachingCase{"BothReach", {"--first-year-reaching", "1000000"}},
+        ReachingCase{"OnlyWithoutInflation", {"--years", "2000", "--first-year-reaching", "1E100"}},
+        ReachingCase{"NeitherBeforeTheirStops", {"--years", "100000", "--first-year-reaching", "1e309"}},
+        ReachingCase{"ShrinkingAndGrowing", {"--rate", "5", "--first-year-reaching", "5000"}}),
+    testing::Bool()),
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param).name) + (std::get<1>(test.param) ? "WithInflation" : "WithoutInflation");
+    });
+// clang-format on
+
+TEST(TableCommand, BothAnswersTheFirstYearReachingASumForEachRun) {
+    const Result r = run({"--first-year-reaching", "1000000", "--both", "--format", "csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with(";Год;Сумма\r\nС учетом инфляции;2106;1030346,76\r\nБез учета инфляции;")) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
 }
 
 }  // namespace
@@ -342,6 +503,7 @@ INSTANTIATE_TEST_SUITE_P(TableCommand, WriteFailures, testing::Values(
     WriteFailureCase{{"--years", "2147481636", "--rate", "7", "--inflation", "7"}, 1 << 20},
     WriteFailureCase{{"--years", "1000000", "--rate", "1", "--inflation", "2", "--points"}, 1 << 20},
     WriteFailureCase{{"--years", "2147481636", "--rate", "7", "--inflation", "7", "--format", "csv"}, 0},
+    WriteFailureCase{{"--years", "2147481636", "--rate", "0", "--inflation", "0", "--both"}, 1 << 20},
     WriteFailureCase{{"--sum", "1E307", "--years", "5", "--rate", "1000", "--inflation-off"}, 10},
     WriteFailureCase{{"--help"}, 100},
     WriteFailureCase{{"--version"}, 0}));
