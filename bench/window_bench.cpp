@@ -311,7 +311,7 @@ void find_sum_near_the_end(benchmark::State &state) {
     QApplication::processEvents();
     FindYear &find = *table->findChild<FindYear *>();
     for (auto _ : state) {
-        if (!find.findSum(QStringLiteral("1E-4940")).isEmpty()) state.SkipWithError("no year reaches the sum");
+        if (!find.findSum(QStringLiteral("1E-4940")).went) state.SkipWithError("no year reaches the sum");
         table->viewport()->repaint();
         table->setTopRow(1);
         table->viewport()->repaint();

@@ -2,8 +2,10 @@
 
 #include "main_window/Unit1.h"
 
+#include <QAction>
 #include <QEvent>
 
+#include "components/app/guarded_action.h"
 #include "components/app/tapplication.h"
 #include "components/chart/tchart.h"
 #include "components/grid/tstringgrid.h"
@@ -38,7 +40,16 @@ TForm1::TForm1(QWidget *parent)
       separator_(number_text::locale_decimal_separator()) {
     add_report_actions(*this, {ui_->StringGrid1, ui_->Chart1}, [this] { ReportSaveClick(); },
                        [this] { ReportPrintClick(); });
-    // Its actions follow the report's in the table's and the chart's context menus.
+    // The comparison follows the report's in the table's and the chart's context menus, the finder's actions it.
+    compare_ = guarded_action(this, QStringLiteral("Сравнить с учетом инфляции и без"), [this] { CompareClick(); },
+                              QKeySequence(Qt::CTRL | Qt::Key_I), Qt::WindowShortcut);
+    compare_->setCheckable(true);
+    compare_->setIconText(QStringLiteral("Сравнить"));  // the chart's tool button
+    addAction(compare_);
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    for (QWidget *menu : std::initializer_list<QWidget *>{ui_->StringGrid1, ui_->Chart1})
+        menu->addActions({separator, compare_});
     finder_ = new FindYear(ui_->StringGrid1, *this);
     ui_->Chart1->AddMenuActions(finder_->actions());
     TApplication::guard([this] { FormCreate(); });
@@ -59,11 +70,37 @@ void TForm1::Edit4Change() { correct_percent(*ui_->Edit4, "8"); }
 void TForm1::Button2Click() { close(); }
 
 void TForm1::Button1Click() {
-    shown_ = ShownRun::compute(fields_of(*ui_), separator_, shown_, point_space_);
+    const Comparison comparison = compare_->isChecked() ? Comparison::with_twin : Comparison::off;
+    shown_ = ShownRun::compute(fields_of(*ui_), separator_, shown_, point_space_, comparison);
+    showRun();
+    if (const auto &stop = shown_.run().failure()) throw MessageError(*stop);
+}
+
+void TForm1::CompareClick() {
+    if (!compare_->isChecked()) {
+        shown_ = shown_.alone();
+        showRun();
+        return;
+    }
+    try {
+        Button1Click();
+    } catch (...) {
+        // Fields no run can take, or a table the grid refuses, leave the run on
+        // screen as it was: alone, as the action then says.
+        if (!shown_.compared()) compare_->setChecked(false);
+        throw;
+    }
+}
+
+void TForm1::showRun() {
     finder_->show(shown_);
     show_in_table(*ui_->StringGrid1, shown_);
     show_in_chart(*ui_->Chart1, shown_);
-    if (const auto &stop = shown_.run().failure()) throw MessageError(*stop);
+    // A compared run's stop is said here, beside the table and the chart, not in the error report.
+    const QString stops = shown_.further_stops();
+    ui_->Label6->setText(stops);
+    ui_->Label6->setVisible(!stops.isEmpty());
+    ui_->Panel3->setMaximumHeight(stops.isEmpty() ? ui_->Panel3->minimumHeight() : QWIDGETSIZE_MAX);
 }
 
 void TForm1::ReportSaveClick() {

@@ -10,6 +10,7 @@
 #include "number_text/decimal_separator.h"
 
 class FindYear;
+class QAction;
 class TLineSeries;
 namespace Ui {
 class TForm1;
@@ -59,19 +60,29 @@ public slots:
     void ReportSaveClick();
     // «Печать…» there and Ctrl+P anywhere in the window: the report in the print preview.
     void ReportPrintClick();
+    // «Сравнить с учетом инфляции и без» (Ctrl+I) switched: on, the run of the
+    // fields is computed again with its twin beside it, the switch the other
+    // way; off, the run on screen is shown alone again.
+    void CompareClick();
 
 public:
     // Saves the report (main_window/report.h) to a PDF file; false when cancelled.
     bool SaveReport(const QString &path);
+    // The comparison's action, checked while it is on.
+    QAction *CompareAction() const { return compare_; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Hands the run on screen to the finder, the table, the chart and the note under them.
+    void showRun();
+
     // The locale's, for the keys typed and the next run.
     number_text::DecimalSeparator separator_;
     // «Перейти к году…» and «Найти сумму…» on the table.
     FindYear *finder_ = nullptr;
+    QAction *compare_ = nullptr;
     // What the table, the chart, its description, the finder and the report show.
     ShownRun shown_;
     // Where the runs write their chart points.

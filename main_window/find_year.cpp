@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "components/app/tapplication.h"
 #include "components/grid/tstringgrid.h"
 #include "main_window/qt_text.h"
+#include "messages/error_report.h"
 #include "messages/run_messages.h"
 #include "number_text/read_decimal.h"
 #include "number_text/read_integer.h"
@@ -51,10 +53,11 @@ void bring_forward(QWidget *widget) {
 // One field under its caption, starting with `asked` (the text given last,
 // selected so that typing replaces it), and below it what went wrong. Enter
 // (or OK) keeps the text in `asked` and hands it to `act`: the dialog closes
-// when it answers an empty text, else shows its answer, plain text and every
-// line of it, and keeps the field for another try.
+// once the table went where it asked with nothing more to say, else shows
+// what it says, plain text and every line of it, and keeps the field for
+// another try.
 void ask(QWidget *table, const QString &title, const QString &caption, QString &asked,
-         const std::function<QString(const QString &)> &act) {
+         const std::function<FindYear::Found(const QString &)> &act) {
     auto *dialog = new QDialog(table->window());
     dialog->setObjectName(QStringLiteral("FindYearDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -84,15 +87,16 @@ void ask(QWidget *table, const QString &title, const QString &caption, QString &
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [=, &asked] {
         TApplication::guard([=, &asked] {
             asked = field->text();
-            const QString why_not = act(asked);
-            if (why_not.isEmpty()) {
+            const FindYear::Found found = act(asked);
+            if (found.went) bring_forward(table);
+            if (found.went && found.said.isEmpty()) {
                 dialog->accept();
                 // Back on the table, which tells screen readers of its current cell.
-                bring_forward(table);
                 table->activateWindow();
                 table->setFocus();
                 return;
             }
+            const QString &why_not = found.said;
             message->setText(why_not);
             message->show();
             // A window's layout does not give a wrapped label the lines it
@@ -137,43 +141,72 @@ void FindYear::askSum() {
         [this](const QString &text) { return findSum(text); });
 }
 
-QString FindYear::goToYear(const QString &year_text) {
-    const qint64 last_row = std::min<qint64>(shown_.run().written_rows(), shown_.table_rows()) - 1;
-    if (last_row < 1) return QStringLiteral("В таблице нет ни одного года.");
+FindYear::Found FindYear::goToYear(const QString &year_text) {
+    const qint64 last_row = shown_.last_written_row();
+    if (last_row < 1) return {false, QStringLiteral("В таблице нет ни одного года.")};
     const QString first = shown_.cell_text(0, 1), last = shown_.cell_text(0, last_row);
     const auto year = number_text::read_integer(text_read(year_text));
     if (!year.readable)
-        return QStringLiteral("«%1» — не год. Введите год от %2 до %3.").arg(echoed(year_text), first, last);
+        return {false, QStringLiteral("«%1» — не год. Введите год от %2 до %3.").arg(echoed(year_text), first, last)};
     const qint64 row = qint64{year.value} - projection::base_year + 1;
     if (row < 1 || row > last_row)
-        return QStringLiteral("Года %1 в таблице нет: в ней годы от %2 до %3.").arg(year.value).arg(first, last);
+        return {false, QStringLiteral("Года %1 в таблице нет: в ней годы от %2 до %3.").arg(year.value).arg(first, last)};
     goToRow(row, table_->Col());
-    return {};
+    return {true, {}};
 }
 
-QString FindYear::findSum(const QString &sum_text) {
+std::pair<qint64, QString> FindYear::firstReaching(qsizetype line, number_text::Extended target,
+                                                    const QString &typed) const {
+    const projection::Projection &run = shown_.run(line);
+    const auto found = projection::first_year_reaching(run, target);
+    if (!found || found->year + 1 >= shown_.table_rows()) return {-1, QStringLiteral("В таблице нет ни одного года.")};
+    const qint64 row = found->year + 1;
+    if (found->reached) return {row, {}};
+    const QString year = qstring_of(run.year_text(row)), sum = qstring_of(run.sum_text(row).view());
+    // Where the run stopped, the years after it were never computed: the answer says so.
+    if (const auto &stop = run.failure())
+        return {-1, QStringLiteral("Ни в одном году до остановки расчёта сумма не достигает %1: в последнем, %2, "
+                                   "на счету %3. Расчёт остановлен: %4")
+                        .arg(echoed(typed), year, sum, qstring_of(messages::error_report_text(*stop)))};
+    return {-1, QStringLiteral("Ни в одном году сумма не достигает %1: в последнем, %2, на счету %3.")
+                    .arg(echoed(typed), year, sum)};
+}
+
+FindYear::Found FindYear::findSum(const QString &sum_text) {
     using Status = number_text::DecimalReading::Status;
     const number_text::DecimalSeparator separator = shown_.separator();
     const auto target = number_text::read_decimal(text_read(sum_text), separator);
     if (target.status == Status::overflow)
-        return QStringLiteral("«%1» — число вне диапазона расчёта: по модулю больше %2.")
-            .arg(echoed(sum_text), qstring_of(number_text::two_decimal_text(number_text::largest_extended, separator).view()));
-    if (target.status == Status::malformed) return QStringLiteral("«%1» — не число.").arg(echoed(sum_text));
-    const auto found = projection::first_year_reaching(shown_.run(), target.value);
-    if (!found || found->year + 1 >= shown_.table_rows()) return QStringLiteral("В таблице нет ни одного года.");
-    const qint64 row = found->year + 1;
-    if (!found->reached) {
-        const QString year = shown_.cell_text(0, row), sum = shown_.cell_text(1, row);
-        // Where the run stopped, the years after it were never computed: the answer says so.
-        if (const QString stop = shown_.stop_line(); !stop.isEmpty())
-            return QStringLiteral("Ни в одном году до остановки расчёта сумма не достигает %1: в последнем, %2, "
-                                  "на счету %3. %4")
-                .arg(echoed(sum_text), year, sum, stop);
-        return QStringLiteral("Ни в одном году сумма не достигает %1: в последнем, %2, на счету %3.")
-            .arg(echoed(sum_text), year, sum);
+        return {false, QStringLiteral("«%1» — число вне диапазона расчёта: по модулю больше %2.")
+                           .arg(echoed(sum_text),
+                                qstring_of(number_text::two_decimal_text(number_text::largest_extended, separator).view()))};
+    if (target.status == Status::malformed) return {false, QStringLiteral("«%1» — не число.").arg(echoed(sum_text))};
+    if (!shown_.compared()) {
+        const auto [row, why_not] = firstReaching(0, target.value, sum_text);
+        if (row < 0) return {false, why_not};
+        goToRow(row, 1);
+        return {true, {}};
     }
-    goToRow(row, 1);
-    return {};
+    // Each run's answer by its name; the table goes to the first year any of them reaches the sum.
+    QStringList said;
+    qint64 first_row = -1;
+    int first_col = 1;
+    for (qsizetype line = 0; line < shown_.line_count(); ++line) {
+        const auto [row, why_not] = firstReaching(line, target.value, sum_text);
+        const QString title = shown_.line_title(line);
+        if (row < 0) {
+            said << QStringLiteral("%1: %2").arg(title, why_not);
+            continue;
+        }
+        said << QStringLiteral("%1: впервые в %2 году, на счету %3.")
+                    .arg(title, shown_.cell_text(0, row), shown_.cell_text(static_cast<int>(line) + 1, row));
+        if (first_row < 0 || row < first_row) {
+            first_row = row;
+            first_col = static_cast<int>(line) + 1;
+        }
+    }
+    if (first_row >= 0) goToRow(first_row, first_col);
+    return {first_row >= 0, said.join(QLatin1Char('\n'))};
 }
 
 void FindYear::goToRow(qint64 row, int col) {

@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
 #include "main_window/shown_run.h"
+#include "number_text/extended.h"
 
 class QAction;
 class TStringGrid;
@@ -34,17 +37,27 @@ public:
     // The run the table shows; its separator is the one a sum typed is read with.
     void show(const ShownRun &shown);
 
-    // The dialogs' work, on their field's text: an empty text when done, else why not.
-    // Ex: "2020" -> "" (row 10 current);  "1999" -> "Года 1999 в таблице нет: в ней годы от 2011 до 3011."
-    QString goToYear(const QString &year_text);
-    // Ex: "1000000" -> "" (row 96, the year 2106, current and its sum cell)
-    QString findSum(const QString &sum_text);
+    // What a dialog's text found: whether the table went to a row, and what
+    // the dialog says (why not; with the comparison, each run's answer). The
+    // dialog closes once the table went and it has nothing to say.
+    struct Found {
+        bool went = false;
+        QString said;
+    };
+    // The dialogs' work, on their field's text.
+    // Ex: "2020" -> went (row 10 current);  "1999" -> "Года 1999 в таблице нет: в ней годы от 2011 до 3011."
+    Found goToYear(const QString &year_text);
+    // Ex: "1000000" -> went (row 96, the year 2106, current and its sum cell); with
+    //     the comparison, to the first year either run reaches it, each run's year said.
+    Found findSum(const QString &sum_text);
 
     void askYear();
     void askSum();
 
 private:
     void goToRow(qint64 row, int col);
+    // Where line `line` of the shown run first reaches `target`, or why it does not: the row, or -1 and why.
+    std::pair<qint64, QString> firstReaching(qsizetype line, number_text::Extended target, const QString &typed) const;
 
     TStringGrid *table_;
     ShownRun shown_;

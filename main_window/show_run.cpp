@@ -2,6 +2,8 @@
 
 #include "main_window/show_run.h"
 
+#include <algorithm>
+
 #include "components/chart/tchart.h"
 #include "components/chart/tlineseries.h"
 #include "components/grid/tstringgrid.h"
@@ -11,8 +13,13 @@
 void show_in_table(TStringGrid &table, const ShownRun &shown) {
     table.setRowCount(shown.table_rows());
     table.setFixedRows(1);
+    // A further line's column is as wide as the sums' and its header, whichever is wider.
+    table.setColCount(shown.table_columns());
+    for (int col = 2; col < shown.table_columns(); ++col)
+        table.setColWidth(col, std::max(table.ColWidths(1), table.fontMetrics().horizontalAdvance(shown.cell_text(col, 0)) +
+                                                                 2 * table.fontMetrics().averageCharWidth()));
     for (const qint64 row : {0, 1})
-        for (const int col : {0, 1}) table.setCellText(col, row, shown.cell_text(col, row));
+        for (int col = 0; col < shown.table_columns(); ++col) table.setCellText(col, row, shown.cell_text(col, row));
     // A saved table's fields are separated as the table writes numbers.
     table.setCsvSeparator(table_file::csv_field_separator(shown.separator().text()));
     table.setComputedRows(

@@ -129,7 +129,7 @@ void FindYearTest::the_context_menu_offers_both_after_the_others() {
     for (const QAction *action : grid(*form_)->actions())
         if (!action->isSeparator()) texts << action->text();
     QCOMPARE(texts, (QStringList{"Копировать", "Выделить всё", "Сохранить таблицу…", "Сохранить отчёт…", "Печать…",
-                                 "Перейти к году…", "Найти сумму…"}));
+                                 "Сравнить с учетом инфляции и без", "Перейти к году…", "Найти сумму…"}));
     QCOMPARE(grid(*form_)->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
@@ -154,7 +154,7 @@ void FindYearTest::the_chart_menu_offers_both_after_its_own() {
                             viewport->mapToGlobal(viewport->rect().center()));
     QApplication::sendEvent(viewport, &event);
     QCOMPARE(texts, (QStringList{"Логарифмическая шкала", "Показать всё", "Сохранить график…", "Сохранить отчёт…",
-                                 "Печать…", "Перейти к году…", "Найти сумму…"}));
+                                 "Печать…", "Сравнить с учетом инфляции и без", "Перейти к году…", "Найти сумму…"}));
     // A menu's entries only: the tool row gains no button for them.
     for (const QToolButton *button : chart->Tools()->findChildren<QToolButton *>())
         QVERIFY(!button->defaultAction()->text().startsWith(QStringLiteral("Перейти")) &&
