@@ -49,8 +49,9 @@ constexpr std::string_view usage =
     "                         (and the error, when the run stopped before any year did)\n"
     "  --both                 print beside each sum the twin run's: the same inputs with\n"
     "                         inflation the other way, in a column headed by its name,\n"
-    "                         \"Без учета инфляции\" or \"С учетом инфляции\", and empty\n"
-    "                         past the twin's stop. With --first-year-reaching, a row for\n"
+    "                         \"Без учета инфляции\" or \"С учетом инфляции\"; a run's\n"
+    "                         cell is empty past its stop, the rows going on while\n"
+    "                         either run has them. With --first-year-reaching, a row for\n"
     "                         each run that reaches SUM, its name in the first cell.\n"
     "                         A run's message begins with its name; the exit status is\n"
     "                         that of the run the other options name\n"
@@ -341,22 +342,24 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
             return !writer.failed();
         });
     } else {
-        // The first run's rows, each with the sum of its year in every further run,
-        // empty where that run stopped before it; the header names each further run.
+        // Each row with the sum of its year in every run, empty where that run
+        // stopped before it, as long as some run has the row; the header names
+        // each further run.
         const RowRange rows = options.rows.value_or(RowRange{0, INT64_MAX});
-        projection::Projection::RowWalk table(run, rows.first, rows.last);
-        std::vector<projection::Projection::RowWalk> further;
-        for (const NamedRun &named : std::span(runs).subspan(1)) further.emplace_back(named.run, rows.first, rows.last);
+        std::vector<projection::Projection::RowWalk> walks;
+        for (const NamedRun &named : runs) walks.emplace_back(named.run, rows.first, rows.last);
         std::vector<std::string_view> cells(runs.size() + 1);
         number_text::in_extended_environment([&] {
-            for (bool header = rows.first == 0; !writer.failed() && table.next(); header = false) {
-                cells[0] = table.year_text();
-                cells[1] = table.sum_text();
-                for (std::size_t i = 0; i < further.size(); ++i) {
-                    const bool has_row = further[i].next();
-                    cells[i + 2] = header ? runs[i + 1].name : has_row ? further[i].sum_text() : std::string_view();
+            for (bool header = rows.first == 0, any = true; !writer.failed() && any; header = false) {
+                any = false;
+                cells[0] = {};
+                for (std::size_t i = 0; i < walks.size(); ++i) {
+                    const bool has_row = walks[i].next();
+                    if (has_row && !any) cells[0] = walks[i].year_text();
+                    any = any || has_row;
+                    cells[i + 1] = header && i > 0 ? runs[i].name : has_row ? walks[i].sum_text() : std::string_view();
                 }
-                writer.write_row(cells);
+                if (any) writer.write_row(cells);
             }
         });
     }

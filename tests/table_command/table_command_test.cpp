@@ -322,6 +322,7 @@ protected:
 
 // Beside the named run's rows as it prints them alone, each cell of the twin's
 // column is the twin's own, past its stop empty; the header names the twin.
+// Past the named run's stop the twin's rows go on, the named run's cells empty.
 // Each run's stop is said after its name, and the status is the named run's.
 TEST_P(BothRuns, PrintTheTwinsOwnCellsBesideTheNamedRunsRows) {
     const char separator = std::get<2>(GetParam()).cell_separator;
@@ -330,14 +331,16 @@ TEST_P(BothRuns, PrintTheTwinsOwnCellsBesideTheNamedRunsRows) {
     const auto cells = [&end](const std::string &line) { return line.substr(0, line.size() - end.size()); };
     const std::vector<std::string> named_lines = lines_of(named_run.out), twin_lines = lines_of(twin.out),
                                    both_lines = lines_of(both.out);
-    ASSERT_EQ(both_lines.size(), named_lines.size());
+    // The rows go on while either run has them; past a run's stop its cell is empty.
+    ASSERT_EQ(both_lines.size(), std::max(named_lines.size(), twin_lines.size()));
     for (std::size_t k = 0; k < both_lines.size(); ++k) {
         std::string twin_cell;
-        if (named_lines[k].starts_with("Год"))
-            twin_cell = twin_name;
-        else if (k < twin_lines.size())
-            twin_cell = cells(twin_lines[k]).substr(twin_lines[k].find(separator) + 1);
-        ASSERT_EQ(both_lines[k], cells(named_lines[k]) + separator + twin_cell + end) << "line " << k;
+        if (k < twin_lines.size())
+            twin_cell = twin_lines[k].starts_with("Год") ? twin_name
+                                                          : cells(twin_lines[k]).substr(twin_lines[k].find(separator) + 1);
+        const std::string year_and_named =
+            k < named_lines.size() ? cells(named_lines[k]) : twin_lines[k].substr(0, twin_lines[k].find(separator) + 1);
+        ASSERT_EQ(both_lines[k], year_and_named + separator + twin_cell + end) << "line " << k;
     }
     EXPECT_EQ(both.err, named(named_name, named_run.err) + named(twin_name, twin.err));
     EXPECT_EQ(both.status, named_run.status);
