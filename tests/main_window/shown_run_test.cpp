@@ -11,6 +11,7 @@
 #include "number_text/decimal_separator.h"
 #include "plot/line_points.h"
 #include "projection/projection.h"
+#include "table_file/table_writer.h"
 
 Q_DECLARE_METATYPE(RunFields)
 
@@ -25,9 +26,34 @@ std::vector<plot::Point> points_computed_again(const ShownRun &shown) {
     return points;
 }
 
-std::vector<plot::Point> points_of(const ShownRun &shown) {
-    const auto points = shown.points().points();
+std::vector<plot::Point> points_of(const ShownRun &shown, qsizetype line = 0) {
+    const auto points = shown.points(line).points();
     return {points.begin(), points.end()};
+}
+
+// Rows first..last as a copy writes them: tab-separated lines.
+QStringList written_rows(const ShownRun &shown, qint64 first, qint64 last) {
+    std::string text;
+    table_file::TableWriter writer(table_file::Format::tab_separated, ';', [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    shown.write_rows(first, last, writer);
+    writer.finish();
+    return QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The rows a test looks at: the first ones, the last ones, and those about a line's stop.
+std::vector<qint64> rows_to_look_at(const ShownRun &shown) {
+    std::vector<qint64> rows;
+    const auto add_about = [&](qint64 middle) {
+        for (qint64 row = middle - 3; row <= middle + 3; ++row)
+            if (row >= 0 && row < shown.table_rows()) rows.push_back(row);
+    };
+    add_about(3);
+    add_about(shown.table_rows() - 4);
+    for (qsizetype line = 0; line < shown.line_count(); ++line) add_about(shown.run(line).written_rows());
+    return rows;
 }
 
 }  // namespace
@@ -39,6 +65,8 @@ private slots:
     void every_shown_runs_points_stay_as_its_run_wrote_them_while_it_is_held();
     void an_empty_chart_says_why_and_so_does_its_description_data();
     void an_empty_chart_says_why_and_so_does_its_description();
+    void a_twin_is_the_run_with_the_switch_flipped_data();
+    void a_twin_is_the_run_with_the_switch_flipped();
 };
 
 void ShownRunTest::an_empty_chart_says_why_and_so_does_its_description_data() {
@@ -106,6 +134,84 @@ void ShownRunTest::every_shown_runs_points_stay_as_its_run_wrote_them_while_it_i
     }
     QCOMPARE(on_screen.fields(), runs.back());
     QCOMPARE(on_screen.points().size(), std::size_t{3});
+}
+
+void ShownRunTest::a_twin_is_the_run_with_the_switch_flipped_data() {
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QString>("further_stops");
+    const QString no_stop;
+    const QString stop_7744 =
+        QStringLiteral("Без учета инфляции: расчёт остановлен после 7744 года. Floating point overflow.");
+    QTest::newRow("growing") << RunFields{"10000", "1000", "13", "8", true} << no_stop;
+    QTest::newRow("shrinking") << RunFields{"17", "3000", "99", "100", false} << no_stop;
+    QTest::newRow("flat beside growing") << RunFields{"10000", "1000", "7", "7", true} << no_stop;
+    QTest::newRow("zero start") << RunFields{"0", "100", "7", "3", true} << no_stop;
+    QTest::newRow("negative start") << RunFields{"-100", "100", "13", "8", false} << no_stop;
+    QTest::newRow("the twin stops") << RunFields{"10000", "8000", "13", "8", true} << stop_7744;
+    QTest::newRow("the shown run stops, the twin goes on") << RunFields{"10000", "8000", "13", "8", false} << no_stop;
+    QTest::newRow("both stop") << RunFields{"1E307", "5", "100", "1", true}
+                               << QStringLiteral("Без учета инфляции: расчёт остановлен после 2016 года. "
+                                                 "Floating point overflow.");
+    QTest::newRow("the largest, flat beside a stop") << RunFields{"10000", "2147481636", "7", "7", true}
+                                                     << QStringLiteral("Без учета инфляции: расчёт остановлен после "
+                                                                       "12366 года. Floating point overflow.");
+}
+
+// Every cell, point and readout of the twin is the window's own for the same
+// fields with the switch flipped, and the shown run's are as it shows alone.
+void ShownRunTest::a_twin_is_the_run_with_the_switch_flipped() {
+    QFETCH(RunFields, fields);
+    QFETCH(QString, further_stops);
+    PointSpace space;
+    RunFields flipped_fields = fields;
+    flipped_fields.inflation_on = !fields.inflation_on;
+    const ShownRun compared = ShownRun::compute(fields, comma, ShownRun(), space, Comparison::with_twin);
+    const ShownRun alone = ShownRun::compute(fields, comma, ShownRun(), space);
+    const ShownRun flipped = ShownRun::compute(flipped_fields, comma, ShownRun(), space);
+    QCOMPARE(compared.line_count(), 2);
+    QCOMPARE(compared.table_columns(), 3);
+    QCOMPARE(compared.cell_text(2, 0), fields.inflation_on ? QStringLiteral("Без учета инфляции")
+                                                           : QStringLiteral("С учетом инфляции"));
+    QCOMPARE(compared.table_rows(), alone.table_rows());
+    QCOMPARE(points_of(compared, 0), points_of(alone));
+    QCOMPARE(points_of(compared, 1), points_of(flipped));
+    for (const qint64 row : rows_to_look_at(compared)) {
+        const QString year = alone.run().written_rows() > row ? alone.cell_text(0, row) : flipped.cell_text(0, row);
+        QCOMPARE(compared.cell_text(0, row), year);
+        QCOMPARE(compared.cell_text(1, row), alone.cell_text(1, row));
+        if (row > 0) QCOMPARE(compared.cell_text(2, row), flipped.cell_text(1, row));
+        // The rows a copy writes hold the same cells, as long as either line has them.
+        const QStringList copied = written_rows(compared, row, row);
+        if (year.isEmpty()) {
+            QVERIFY(copied.isEmpty());
+        } else {
+            const QString line = QStringList{year, compared.cell_text(1, row), compared.cell_text(2, row)}.join('\t');
+            QCOMPARE(copied, QStringList{line});
+        }
+        // A point's readout names each line's sum, or that its run stopped before it.
+        if (row >= 2) {
+            const QString text = compared.point_text(row - 2);
+            QVERIFY2(text.startsWith(QStringLiteral("Год: ") + year + QLatin1Char('\n')), qPrintable(text));
+            for (qsizetype line = 0; line < 2; ++line) {
+                const ShownRun &own = line == 0 ? alone : flipped;
+                const QString sum = own.run().written_rows() > row ? own.cell_text(1, row) : QStringLiteral("расчёт остановлен");
+                QVERIFY2(text.contains(compared.line_title(line) + QStringLiteral(": ") + sum), qPrintable(text));
+            }
+        }
+    }
+    QCOMPARE(compared.further_stops(), further_stops);
+    QCOMPARE(compared.stop_line(), alone.stop_line());
+    // Screen readers hear every line's span and stop.
+    const QString summary = compared.summary();
+    QVERIFY2(summary.startsWith(compared.line_title(0) + QStringLiteral(", 2011–")), qPrintable(summary));
+    QVERIFY2(summary.contains(compared.line_title(1) + QStringLiteral(", 2011–")), qPrintable(summary));
+    if (!further_stops.isEmpty()) QVERIFY2(summary.endsWith(further_stops.chopped(1)), qPrintable(summary));
+    // Alone again, it is the run as shown without the comparison.
+    const ShownRun again = compared.alone();
+    QCOMPARE(again.table_columns(), 2);
+    QCOMPARE(again.summary(), alone.summary());
+    QCOMPARE(again.point_text(0), alone.point_text(0));
+    QCOMPARE(written_rows(again, 0, 5), written_rows(alone, 0, 5));
 }
 
 QTEST_GUILESS_MAIN(ShownRunTest)
