@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -91,6 +92,19 @@ BENCHMARK_CAPTURE(open_table_and_chart, long_changing, {"1E300", "2147481636", "
     ->Unit(benchmark::kMillisecond);
 // A million years shrink the sum from 17 to 0, by 1 % a year: each is a row and a point.
 BENCHMARK_CAPTURE(open_table_and_chart, million_shrinking, {"17", "3000000", "99", "100"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same with the comparison on: each run with its twin, the switch the
+// other way, a column and a line more.
+void open_table_and_chart_compared(benchmark::State &state, Fields fields) {
+    form->CompareAction()->setChecked(true);
+    open_table_and_chart(state, fields);
+    form->CompareAction()->setChecked(false);
+}
+
+BENCHMARK_CAPTURE(open_table_and_chart_compared, default_run, {"10000", "1000", "13", "8"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(open_table_and_chart_compared, long_changing, {"1E300", "2147481636", "1", "2"})
     ->Unit(benchmark::kMillisecond);
 
 // The same with a screen reader listening, as its bridge switches accessibility
@@ -363,6 +377,9 @@ int main(int argc, char **argv) {
                                       {"open_table_and_chart_read_aloud/largest_flat",
                                        "open_table_and_chart/largest_flat", 1.2},
                                       {"read_last_cells", "draw_last_screen", 2.0},
+                                      // Two runs cost at most a little more than twice one.
+                                      {"open_table_and_chart_compared/default_run", "open_table_and_chart/default_run", 2.2},
+                                      {"open_table_and_chart_compared/long_changing", "open_table_and_chart/long_changing", 2.2},
                                       // A changing run's every year is computed: no window opens it faster than
                                       // its bare loop compounds them, which alone takes several default runs.
                                       // Beyond the loop it is mostly painting both pages.
