@@ -181,5 +181,14 @@ not_heard "the mark's move is not heard as a way down from the window" "Сумм
 hear "End: the last year" "$(literal "Год: $last_year, Сумма: $last_sum")" End
 not_heard "the mark's move is not heard as a way down from the window" "Сумма для Банка|панел"
 
+echo "== the comparison, by its key: both sums at the mark, each by its run's name"
+mapfile -t both_rows < <("$table_program" --both)
+IFS=$'\t' read -r _ first_with first_without <<<"${both_rows[2]}"
+IFS=$'\t' read -r _ last_with last_without <<<"${both_rows[-1]}"
+hear "Ctrl+I, then Home: the first year, with inflation and without" \
+  "$(literal "Год: $first_year, С учетом инфляции: $first_with, Без учета инфляции: $first_without")" ctrl+i Home
+hear "End: the last year, with inflation and without" \
+  "$(literal "Год: $last_year, С учетом инфляции: $last_with, Без учета инфляции: $last_without")" End
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
