@@ -94,7 +94,8 @@ calculate() { click 472 117; }
 switch() { click 368 145; }
 # The program's exit status once it ends; 124, and the program ended, when it
 # still runs after $patience seconds.
-ended() {
+# Named apart from work_folder.sh's ended, which the cleanup asks of each process it ends.
+exit_status() {
   local status=0
   if timeout "$patience" tail --pid="$app" -f /dev/null; then
     wait "$app" || status=$?
@@ -106,7 +107,7 @@ ended() {
   app=""
   return "$status"
 }
-quit() { click 565 432; ended; }  # presses «Выход»
+quit() { click 565 432; exit_status; }  # presses «Выход»
 replace_text() { xdotool key Home shift+End; xdotool type --delay 50 "$1"; }
 
 echo "== typing into the years field, pasting with Ctrl+V, recalculating"
@@ -169,7 +170,7 @@ xdotool key Tab; xdotool type --delay 50 5
 xdotool key Tab space
 # Past «Расчет» the switch, then «Выход».
 xdotool key Tab Tab space
-status=0; ended || status=$?
+status=0; exit_status || status=$?
 check "exit status by keyboard" 0 "$status"
 check "each field holds what was typed over it" "100 3 10 5 1" \
   "$(state Edit1) $(state Edit2) $(state Edit3) $(state Edit4) $(state CheckBox1)"
