@@ -225,6 +225,37 @@ check "the report is a PDF of the inputs' and chart's page and the table's pages
   "$(pdfinfo "$work/report.pdf" 2>/dev/null | awk '/^Pages:/ { print ($2 >= 2 ? "yes" : "no") }')"
 check "it holds the inputs" "1" "$(pdftotext "$work/report.pdf" - 2>/dev/null | grep -c '^Сколько лет: 1000$' || true)"
 
+echo "== the comparison by Ctrl+I: the table copied with the twin's column, the report saved"
+start
+before="$(clipboard || true)"
+click 60 230
+xdotool key ctrl+i ctrl+a ctrl+c
+wait_until "the compared table is copied" clipboard_changed_from "$before"
+clipboard >"$work/compared" || true
+"$table_program" --both >"$work/printed_both"
+check "the copy's header names the three columns" "$(printf 'Год\tСумма\tБез учета инфляции')" \
+  "$(head -n1 "$work/compared")"
+check "the year 2012 with both sums, as mirtal-table --both prints it" "$(sed -n 3p "$work/printed_both")" \
+  "$(sed -n 3p "$work/compared")"
+check "the clipboard holds what mirtal-table --both prints" "$(sha256sum <"$work/printed_both")" \
+  "$(sha256sum <"$work/compared")"
+xdotool mousemove --window "$window" 60 230 click 3
+xdotool key Down Down Down Down Return
+focus_on '^Сохранить отчёт$'
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/compared.pdf"
+xdotool key Return
+wait_until "the compared report is saved" test -s "$work/compared.pdf"
+back_to_the_main_window
+status=0; quit || status=$?
+check "exit status after comparing" 0 "$status"
+check "no error report" "" "$(state report.text)"
+pdftotext -layout "$work/compared.pdf" "$work/compared.txt" 2>/dev/null || true
+check "the report says it compares the two runs" "yes" \
+  "$(grep -q 'Сравнение' "$work/compared.txt" && echo yes || echo no)"
+check "its table heads the run's sums and the twin's" "yes" \
+  "$(grep -qE 'Год +Сумма +Без учета инфляции' "$work/compared.txt" && echo yes || echo no)"
+
 echo "== the first year a sum is reached: Ctrl+F on the table, the sum typed, Enter"
 start
 click 60 230
