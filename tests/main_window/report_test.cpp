@@ -34,10 +34,19 @@ struct LayoutCase {
     std::vector<RowRange> last_page;
     qint64 left_out;
     int under_chart = 0;  // the lines under the chart on the first page
+    int groups = 2;       // column groups a page: a compared run's are wider, fewer
 };
 
-constexpr report::PageSize page_size{60, 2};  // 120 rows a page
+constexpr int page_lines = 60;  // 120 rows a page of two groups
 constexpr qint64 most_rows = 120 * report::max_table_pages;
+
+// Column widths and how many groups of them a page holds.
+struct GroupsCase {
+    double page_width;
+    std::vector<double> widths;
+    double gap;
+    int groups;
+};
 
 // Pages chosen in a print dialog: ranges from .. to.
 using PageChoice = QList<std::pair<int, int>>;
@@ -122,6 +131,7 @@ QStringList said_of_the_run(const QString &first_page) {
 }  // namespace
 
 Q_DECLARE_METATYPE(LayoutCase)
+Q_DECLARE_METATYPE(GroupsCase)
 Q_DECLARE_METATYPE(ShownCase)
 Q_DECLARE_METATYPE(RunFields)
 
@@ -137,6 +147,8 @@ private slots:
 
     void the_table_is_laid_out_in_pages_of_the_rows_printed_data();
     void the_table_is_laid_out_in_pages_of_the_rows_printed();
+    void a_page_holds_as_many_column_groups_as_fit_its_width_data();
+    void a_page_holds_as_many_column_groups_as_fit_its_width();
     void the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p();
     void the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own();
     void a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page();
@@ -238,13 +250,19 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
                       {{4 + 120 * report::max_table_pages - 119, 4 + 120 * report::max_table_pages - 60},
                        {4 + 120 * report::max_table_pages - 59, 4 + 120 * report::max_table_pages}},
                       0};
+    // A compared run's groups (a year and two sums) stand one a page on A4, or three where the page is wide.
+    QTest::newRow("default run compared, a group a page") << LayoutCase{1002, {}, 17, {{1, 60}}, {{961, 1001}}, 0, 0, 1};
+    QTest::newRow("default run compared, three groups, rows under the chart")
+        << LayoutCase{1002, {}, 7, {{1, 20}, {21, 40}, {41, 60}}, {{961, 1001}}, 0, 20, 3};
+    QTest::newRow("largest table compared, a group a page: its ends")
+        << LayoutCase{largest_row_count, {}, 2, {{1, 60}}, {{2147481578, 2147481637}}, 2147481637 - 120, 0, 1};
 }
 
 void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
     QFETCH(LayoutCase, layout);
 
     const report::TableLayout table =
-        report::lay_out_table(layout.row_count, layout.chosen, page_size, layout.under_chart);
+        report::lay_out_table(layout.row_count, layout.chosen, {page_lines, layout.groups}, layout.under_chart);
 
     QCOMPARE(static_cast<int>(table.pages.size()), layout.pages);
     QCOMPARE(table.left_out, layout.left_out);
@@ -258,8 +276,25 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
     for (std::size_t i = 1; i < table.pages.size(); ++i) {
         if (table.pages[i].after_gap) continue;
         QCOMPARE(table.pages[i].columns.front().first, table.pages[i - 1].columns.back().last + 1);
-        if (i + 1 < table.pages.size()) QCOMPARE(table.pages[i].columns.size(), std::size_t{2});
+        if (i + 1 < table.pages.size()) QCOMPARE(table.pages[i].columns.size(), static_cast<std::size_t>(layout.groups));
     }
+}
+
+void ReportTest::a_page_holds_as_many_column_groups_as_fit_its_width_data() {
+    QTest::addColumn<GroupsCase>("across");
+    // n groups take n widths and n - 1 gaps.
+    QTest::newRow("pairs, three just fit") << GroupsCase{100, {10, 20}, 5, 3};
+    QTest::newRow("pairs, a hair short of three") << GroupsCase{99.99, {10, 20}, 5, 2};
+    QTest::newRow("a year and two sums") << GroupsCase{100, {10, 15, 15}, 5, 2};
+    QTest::newRow("a year and four sums, wider than half the page") << GroupsCase{100, {10, 10, 10, 10, 10}, 5, 1};
+    QTest::newRow("a year and four sums, two just fit") << GroupsCase{105, {10, 10, 10, 10, 10}, 5, 2};
+    // A page narrower than a group still holds one, cut at its edge.
+    QTest::newRow("a group wider than the page") << GroupsCase{100, {70, 40}, 5, 1};
+}
+
+void ReportTest::a_page_holds_as_many_column_groups_as_fit_its_width() {
+    QFETCH(GroupsCase, across);
+    QCOMPARE(report::groups_across(across.page_width, across.widths, across.gap), across.groups);
 }
 
 void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p() {
