@@ -128,6 +128,24 @@ QStringList said_of_the_run(const QString &first_page) {
     return lines;
 }
 
+// The first page's lines on a compared run's results: the comparison, each line's result and stop.
+QStringList said_of_the_results(const QString &first_page) {
+    static const QRegularExpression said(
+        QStringLiteral("^(Сравнение|Итог|Расчёт остановлен|(С|Без) учета инфляции: расчёт остановлен)"));
+    QStringList lines;
+    for (const QString &line : first_page.split(QLatin1Char('\n')))
+        if (said.match(line.trimmed()).hasMatch()) lines << line.trimmed();
+    return lines;
+}
+
+// A row as the report prints it: its cells, the empty ones left out, in the columns' order.
+QRegularExpression printed_row(const QStringList &cells) {
+    QStringList escaped;
+    for (const QString &cell : cells)
+        if (!cell.isEmpty()) escaped << QRegularExpression::escape(cell);
+    return QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(escaped.join(QStringLiteral("\\s+"))));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(LayoutCase)
@@ -163,10 +181,18 @@ private slots:
     void the_largest_table_prints_its_ends_or_its_selection();
     void a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file();
     void an_input_longer_than_its_line_ends_in_an_ellipsis();
+    void a_compared_report_says_each_lines_result_and_stop_data();
+    void a_compared_report_says_each_lines_result_and_stop();
+    void a_compared_report_holds_every_column_under_its_header_on_each_page();
+    void a_compared_report_leaves_a_lines_cells_empty_past_its_stop_data();
+    void a_compared_report_leaves_a_lines_cells_empty_past_its_stop();
+    void with_the_comparison_off_again_the_report_is_the_run_alones();
 
 private:
     // Saves the window's report into the test's folder; its path.
     QString save(const QString &name);
+    // Runs `fields` and compares the run with its twin, as Ctrl+I does; the stops' reports answered.
+    void run_compared(const RunFields &fields);
 
     std::unique_ptr<TForm1> form_;
     QTemporaryDir folder_;
@@ -192,6 +218,13 @@ QString ReportTest::save(const QString &name) {
     if (!form_->SaveReport(path)) qWarning("the save was cancelled");
     for (const ReportReader::Report &report : reader.reports) qWarning("%s", qPrintable(report.text));
     return path;
+}
+
+void ReportTest::run_compared(const RunFields &fields) {
+    ReportReader reader;
+    run(*form_, fields);
+    form_->CompareAction()->trigger();
+    QVERIFY(form_->CompareAction()->isChecked());
 }
 
 void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
@@ -683,6 +716,142 @@ void ReportTest::an_input_longer_than_its_line_ends_in_an_ellipsis() {
     QVERIFY2(said.first().startsWith("Начальная сумма: 000000000000000000000000000000") && said.first().endsWith("…"),
              qPrintable(said.first()));
     QCOMPARE(said.mid(1), (QStringList{"Сколько лет: 2", "Процент в год: 100 %", "Инфляция: 1 %", "С учетом инфляции: нет"}));
+}
+
+void ReportTest::a_compared_report_says_each_lines_result_and_stop_data() {
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QStringList>("said");  // on the first page, from the comparison to the stops
+    QTest::addColumn<QString>("foot");      // under the table's last row; empty when every row is printed
+    const QString compared = QStringLiteral("Сравнение: с учетом инфляции и без");
+    // The sums as mirtal-table --both --decimal-separator , writes them.
+    QTest::newRow("the default run") << RunFields{"10000", "1000", "13", "8", true}
+                                     << QStringList{compared,
+                                                    "Итог с учетом инфляции: в 3011 году на счету будет 1,54631892073193E25.",
+                                                    "Итог без учета инфляции: в 3011 году на счету будет 1,19796321701878E57."}
+                                     << QString();
+    // The run the switch names stops, its twin goes on to the table's end: the stop as the run alone says it.
+    QTest::newRow("8000 years, the run stops")
+        << RunFields{"10000", "8000", "13", "8", false}
+        << QStringList{compared,
+                       "Итог без учета инфляции: в 7744 году, последнем до остановки, на счету будет 1,9893742418027E308.",
+                       "Итог с учетом инфляции: в 10011 году на счету будет 3,26883168914649E173.",
+                       "Расчёт остановлен: Floating point overflow."}
+        << QString();
+    QTest::newRow("8000 years, the twin stops")
+        << RunFields{"10000", "8000", "13", "8", true}
+        << QStringList{compared, "Итог с учетом инфляции: в 10011 году на счету будет 3,26883168914649E173.",
+                       "Итог без учета инфляции: в 7744 году, последнем до остановки, на счету будет 1,9893742418027E308.",
+                       "Без учета инфляции: расчёт остановлен после 7744 года. Floating point overflow."}
+        << QString();
+    // Both stop: the rows up to the later stop are printed.
+    QTest::newRow("2000 years at 100 %, both stop")
+        << RunFields{"1", "2000", "100", "1", true}
+        << QStringList{compared,
+                       "Итог с учетом инфляции: в 3043 году, последнем до остановки, на счету будет 2,60840398371554E308.",
+                       "Итог без учета инфляции: в 3035 году, последнем до остановки, на счету будет 1,79769313486232E308.",
+                       "Расчёт остановлен: Floating point overflow.",
+                       "Без учета инфляции: расчёт остановлен после 3035 года. Floating point overflow."}
+        << "Расчёт остановлен после 3043 года; пустых строк таблицы после остановки: 968.";
+}
+
+void ReportTest::a_compared_report_says_each_lines_result_and_stop() {
+    QFETCH(RunFields, fields);
+    QFETCH(QStringList, said);
+    QFETCH(QString, foot);
+    run_compared(fields);
+
+    QStringList pages = page_texts(save(QStringLiteral("compared.pdf")));
+    QVERIFY(!pages.isEmpty());
+    for (QString &page : pages) page.replace(QChar(0xA0), QLatin1Char(' '));
+    QCOMPARE(said_of_the_results(pages.first()), said);
+    // The inputs as the run alone says them, the switch as set.
+    const QStringList inputs{"Начальная сумма: " + fields.sum, "Сколько лет: " + fields.years,
+                             "Процент в год: " + fields.rate + " %", "Инфляция: " + fields.inflation + " %",
+                             QStringLiteral("С учетом инфляции: ") + (fields.inflation_on ? "да" : "нет")};
+    QCOMPARE(said_of_the_run(pages.first()).mid(0, inputs.size()), inputs);
+    QCOMPARE(pages.last().contains("пустых строк таблицы"), !foot.isEmpty());
+    if (!foot.isEmpty()) QVERIFY2(pages.last().contains(foot), qPrintable(pages.last()));
+}
+
+void ReportTest::a_compared_report_holds_every_column_under_its_header_on_each_page() {
+    run_compared({"10000", "1000", "13", "8", true});
+    const QString pdf = save(QStringLiteral("compared.pdf"));
+
+    const QStringList pages = page_texts(pdf);
+    QVERIFY(pages.size() >= 3);
+    // Each group's header: the year, the sum of the run the switch names, its twin's by its title.
+    static const QRegularExpression header(QStringLiteral("Год\\s+Сумма\\s+Без учета инфляции"));
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        QVERIFY2(pages[page].contains(header), qPrintable(QString::number(page)));
+    // A row as mirtal-table --both writes it, and every row once, its three cells as the grid draws them.
+    QVERIFY(pages.first().contains(printed_row({"2012", "10500,00", "11300,00"})));
+    const TStringGrid &table = *grid(*form_);
+    QCOMPARE(table.ColCount(), 3);
+    const QString text = pages.join(QLatin1Char('\n'));
+    for (qint64 row = 1; row < table.RowCount(); ++row) {
+        const QRegularExpression cells =
+            printed_row({table.CellText(0, row), table.CellText(1, row), table.CellText(2, row)});
+        QVERIFY2(text.count(cells) == 1, qPrintable(cells.pattern()));
+    }
+    // Both sums right-aligned: their right edges stand in two lines a group.
+    QList<double> group_lefts, sum_rights;
+    static const QRegularExpression fixed_sum(QStringLiteral("^\\d+,\\d\\d$"));
+    for (const PlacedWord &word : placed_words(pdf, 2)) {
+        if (word.text == "Год") group_lefts << word.left;
+        if (fixed_sum.match(word.text).hasMatch()) sum_rights << word.right;
+    }
+    QVERIFY(!group_lefts.isEmpty());
+    QCOMPARE(distinct_edges(sum_rights), 2 * group_lefts.size());
+}
+
+void ReportTest::a_compared_report_leaves_a_lines_cells_empty_past_its_stop_data() {
+    QTest::addColumn<bool>("inflation_on");
+    QTest::addColumn<int>("stopped");  // the column of the line that stops after 7744
+    QTest::newRow("the run stops") << false << 1;
+    QTest::newRow("the twin stops") << true << 2;
+}
+
+void ReportTest::a_compared_report_leaves_a_lines_cells_empty_past_its_stop() {
+    QFETCH(bool, inflation_on);
+    QFETCH(int, stopped);
+    run_compared({"10000", "8000", "13", "8", inflation_on});
+    // Too long to print whole: the rows around the stop, chosen, years 7740 to 7750.
+    TStringGrid &table = *grid(*form_);
+    const qint64 last = 7744 - 2011 + 1;
+    table.setSelection({0, last - 4, 2, last + 6});
+    const QString pdf = save(QStringLiteral("stopped.pdf"));
+
+    const QString text = page_texts(pdf).join(QLatin1Char('\n'));
+    const int going_on = 3 - stopped;
+    QVERIFY(table.CellText(stopped, last + 1).isEmpty());
+    QVERIFY(!table.CellText(going_on, last + 1).isEmpty());
+    // The last row of both lines, then the year and the sum of the line going on, alone on its line.
+    for (const qint64 row : {last, last + 1}) {
+        const QStringList cells{table.CellText(0, row), table.CellText(1, row), table.CellText(2, row)};
+        QVERIFY2(text.contains(printed_row(cells)), qPrintable(cells.join(' ')));
+    }
+    const QRegularExpression alone(QStringLiteral("^\\s*7745\\s+%1\\s*$").arg(QRegularExpression::escape(
+                                       table.CellText(going_on, last + 1))),
+                                   QRegularExpression::MultilineOption);
+    QVERIFY2(text.contains(alone), qPrintable(text));
+    // In the column of the line going on: right-aligned with its sum of the year before.
+    QHash<QString, double> rights;
+    for (const PlacedWord &word : placed_words(pdf, page_count(pdf))) rights.insert(word.text, word.right);
+    const double right = rights.value(table.CellText(going_on, last + 1), -1);
+    QVERIFY(right > 0);
+    QVERIFY(std::abs(right - rights.value(table.CellText(going_on, last), -1)) < 0.5);
+    QVERIFY(std::abs(right - rights.value(table.CellText(stopped, last), -1)) > 10);
+}
+
+void ReportTest::with_the_comparison_off_again_the_report_is_the_run_alones() {
+    const QStringList alone = page_texts(save(QStringLiteral("alone.pdf")));
+    QVERIFY(!alone.isEmpty());
+    QVERIFY(!alone.first().contains("Сравнение"));
+    form_->CompareAction()->trigger();
+    QVERIFY(page_texts(save(QStringLiteral("compared.pdf"))).first().contains("Сравнение"));
+    form_->CompareAction()->trigger();
+    QVERIFY(!form_->CompareAction()->isChecked());
+    QCOMPARE(page_texts(save(QStringLiteral("again.pdf"))), alone);
 }
 
 COMPONENT_TEST_MAIN(ReportTest)
