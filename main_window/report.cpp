@@ -128,7 +128,7 @@ TableMeasures measure_table(const Page &page, const ShownRun &run) {
 // before the stop when it stopped (the stop is said on a line of its own);
 // with the comparison, a line each, named by its title.
 // Ex: the default run -> "Итог: в 3011 году на счету будет 1,54631892073193E25."
-//     compared, line 1 -> "Итог без учета инфляции: в 3011 году на счету будет 2,27151124904118E37."
+//     compared, line 1 -> "Итог без учета инфляции: в 3011 году на счету будет 1,19796321701878E57."
 QString result_line(const ShownRun &shown, qsizetype line) {
     const projection::Projection &run = shown.run(line);
     const std::int64_t last = run.written_rows() - 1;
