@@ -15,6 +15,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "components/app/save_file.h"
 #include "components/app/tapplication.h"
@@ -104,33 +106,40 @@ private:
 // The table's measures on a page: a line for a note above the header, the
 // header, the rows, a line at the foot for the page's number and one between.
 struct TableMeasures {
-    qreal year_width;
-    qreal sum_width;
-    qreal pair_width;
+    // A column group's: the year's column, then a sum's for each line.
+    std::vector<qreal> widths;
+    qreal group_width;
     PageSize size;
 };
 
-TableMeasures measure_table(const Page &page) {
+TableMeasures measure_table(const Page &page, const ShownRun &run) {
     TableMeasures m{};
-    m.year_width = page.advance(widest_year) + page.gap();
-    m.sum_width = page.advance(widest_sum) + page.gap();
-    m.pair_width = m.year_width + m.sum_width;
-    m.size.column_pairs = std::max(1, static_cast<int>((page.width() + page.gap()) / (m.pair_width + page.gap())));
+    m.widths.push_back(page.advance(widest_year) + page.gap());
+    // A sum's column holds its widest sum and its header, the twin's title being the longer.
+    for (int col = 1; col < run.table_columns(); ++col)
+        m.widths.push_back(std::max(page.advance(widest_sum), page.advance(run.cell_text(col, 0))) + page.gap());
+    m.group_width = std::accumulate(m.widths.begin(), m.widths.end(), qreal{0});
+    m.size.column_groups = groups_across(page.width(), m.widths, page.gap());
     m.size.lines = std::max(1, static_cast<int>(page.height() / page.line()) - 4);
     return m;
 }
 
-// The run's result in words: its last year with a sum and that sum, the year
-// before the stop when the run stopped (the stop is said on the next line).
+// A line's result in words: its last year with a sum and that sum, the year
+// before the stop when it stopped (the stop is said on a line of its own);
+// with the comparison, a line each, named by its title.
 // Ex: the default run -> "Итог: в 3011 году на счету будет 1,54631892073193E25."
-QString result_line(const ShownRun &shown) {
-    const projection::Projection &run = shown.run();
+//     compared, line 1 -> "Итог без учета инфляции: в 3011 году на счету будет 1,19796321701878E57."
+QString result_line(const ShownRun &shown, qsizetype line) {
+    const projection::Projection &run = shown.run(line);
     const std::int64_t last = run.written_rows() - 1;
     if (last < 1) return {};
+    const QString title = shown.line_title(line);
+    const QString named = shown.compared() ? QStringLiteral("Итог ") + title.front().toLower() + title.mid(1)
+                                           : QStringLiteral("Итог");
     const QString year = qstring_of(run.year_text(last)), sum = qstring_of(run.sum_text(last).view());
-    return shown.stop_line().isEmpty()
-               ? QStringLiteral("Итог: в %1 году на счету будет %2.").arg(year, sum)
-               : QStringLiteral("Итог: в %1 году, последнем до остановки, на счету будет %2.").arg(year, sum);
+    const bool stopped = run.failure().has_value();
+    return stopped ? QStringLiteral("%1: в %2 году, последнем до остановки, на счету будет %3.").arg(named, year, sum)
+                   : QStringLiteral("%1: в %2 году на счету будет %3.").arg(named, year, sum);
 }
 
 // The first page, placed before any page is drawn, so that the table's pages
@@ -156,9 +165,14 @@ FirstPage lay_out_first_page(const Page &page, const ShownRun &run, const RunFie
                 << QStringLiteral("Сколько лет: %1").arg(inputs.years)
                 << QStringLiteral("Процент в год: %1 %").arg(inputs.rate)
                 << QStringLiteral("Инфляция: %1 %").arg(inputs.inflation)
-                << QStringLiteral("С учетом инфляции: %1").arg(yes_no(inputs.inflation_on)) << QString();
-    if (const QString result = result_line(run); !result.isEmpty()) first.lines << result;
+                << QStringLiteral("С учетом инфляции: %1").arg(yes_no(inputs.inflation_on));
+    if (run.compared()) first.lines << QStringLiteral("Сравнение: с учетом инфляции и без");
+    first.lines << QString();
+    for (qsizetype line = 0; line < run.line_count(); ++line)
+        if (const QString result = result_line(run, line); !result.isEmpty()) first.lines << result;
     if (const QString stop = run.stop_line(); !stop.isEmpty()) first.lines << stop;
+    for (qsizetype line = 1; line < run.line_count(); ++line)
+        if (const QString stop = run.further_stop_line(line); !stop.isEmpty()) first.lines << stop;
     if (!run.table_refusal().isEmpty())
         first.lines << QStringLiteral("Таблица не построена: %1").arg(run.table_refusal());
     first.lines << QString();
@@ -186,23 +200,28 @@ void draw_first_page(QPainter &painter, Page &page, const FirstPage &first, cons
     if (first.chart.height() > 0) chart.Paint(painter, first.chart, run.points());
 }
 
-// Rows of the table from `top` down: its note, then its column pairs, each
+// Rows of the table from `top` down: its note, then its column groups, each
 // under the header, years to the left and sums to the right, so that their
 // digits line up; `foot` under the longest column.
 void draw_table_page(QPainter &painter, Page &page, const TableMeasures &m, const ShownRun &run, const TablePage &rows,
                      qreal top, const QString &note, const QString &foot) {
     const qreal header_top = page.text(top, note);
     const QColor header_colour(0xF0, 0xF0, 0xF0);
-    for (std::size_t pair = 0; pair < rows.columns.size(); ++pair) {
-        const qreal left = static_cast<qreal>(pair) * (m.pair_width + page.gap());
-        painter.fillRect(QRectF(left, header_top, m.pair_width, page.line()), header_colour);
-        page.text(header_top, run.cell_text(0, 0), left, Qt::AlignLeft, m.year_width);
-        page.text(header_top, run.cell_text(1, 0), left + m.year_width, Qt::AlignRight, m.sum_width);
-        qreal row_top = header_top + page.line();
-        for (qint64 row = rows.columns[pair].first; row <= rows.columns[pair].last; ++row) {
-            page.text(row_top, run.cell_text(0, row), left, Qt::AlignLeft, m.year_width);
-            row_top = page.text(row_top, run.cell_text(1, row), left + m.year_width, Qt::AlignRight, m.sum_width);
+    // A row of a group at `row_top`, each cell in its column: the year's to the left, the sums' to the right.
+    const auto draw_row = [&](qreal left, qreal row_top, qint64 row) {
+        for (int col = 0; col < static_cast<int>(m.widths.size()); ++col) {
+            const qreal width = m.widths[static_cast<std::size_t>(col)];
+            page.text(row_top, run.cell_text(col, row), left, col == 0 ? Qt::AlignLeft : Qt::AlignRight, width);
+            left += width;
         }
+        return row_top + page.line();
+    };
+    for (std::size_t group = 0; group < rows.columns.size(); ++group) {
+        const qreal left = static_cast<qreal>(group) * (m.group_width + page.gap());
+        painter.fillRect(QRectF(left, header_top, m.group_width, page.line()), header_colour);
+        qreal row_top = draw_row(left, header_top, 0);
+        for (qint64 row = rows.columns[group].first; row <= rows.columns[group].last; ++row)
+            row_top = draw_row(left, row_top, row);
     }
     if (!foot.isEmpty() && !rows.columns.empty())
         page.text(header_top + static_cast<qreal>(1 + rows.columns.front().count()) * page.line(), foot);
@@ -256,10 +275,10 @@ bool draw(QPagedPaintDevice &device, const ShownRun &run, const Sources &sources
           const std::function<bool(qint64 done, qint64 pages)> &page_done) {
     QPainter painter;
     Page page(device, painter);
-    const TableMeasures measures = measure_table(page);
+    const TableMeasures measures = measure_table(page, run);
     const FirstPage first = lay_out_first_page(page, run, sources.fields);
-    // The rows after a stop stay empty, on screen as here: they are told, not printed.
-    const qint64 written_rows = std::min<qint64>(run.table_rows(), run.run().written_rows());
+    // The rows after the last stop stay empty, on screen as here: they are told, not printed.
+    const qint64 written_rows = run.last_written_row() + 1;
     const TableLayout table =
         lay_out_table(written_rows, chosen_rows(sources.grid), measures.size, first.table_lines);
     // The report's page of the table's first page, counted from 1.

@@ -18,10 +18,12 @@ class TStringGrid;
 
 // The report a person keeps of the run on screen, printed or saved as PDF:
 // the title and the date, the run's inputs (and a line saying so when the
-// fields no longer hold them), its result in words, the message that stopped
-// it, the chart as drawn on screen (its lines as vector lines, its axes, scale
-// and zoom) and the table, its header atop every column pair, every cell's
-// text as the grid draws it, up to the last row a stop left written.
+// fields no longer hold them, and one when it is compared with its twin), its
+// result in words, a line's each, the messages that stopped them, the chart as
+// drawn on screen (its lines as vector lines, its axes, scale and zoom) and the
+// table, its header atop every column group (the year and a sum for each
+// line), every cell's text as the grid draws it, up to the last row a stop
+// left written.
 namespace report {
 
 // What the views own, which the report asks them for besides the run: the

@@ -34,10 +34,19 @@ struct LayoutCase {
     std::vector<RowRange> last_page;
     qint64 left_out;
     int under_chart = 0;  // the lines under the chart on the first page
+    int groups = 2;       // column groups a page: a compared run's are wider, fewer
 };
 
-constexpr report::PageSize page_size{60, 2};  // 120 rows a page
+constexpr int page_lines = 60;  // 120 rows a page of two groups
 constexpr qint64 most_rows = 120 * report::max_table_pages;
+
+// Column widths and how many groups of them a page holds.
+struct GroupsCase {
+    double page_width;
+    std::vector<double> widths;
+    double gap;
+    int groups;
+};
 
 // Pages chosen in a print dialog: ranges from .. to.
 using PageChoice = QList<std::pair<int, int>>;
@@ -119,9 +128,28 @@ QStringList said_of_the_run(const QString &first_page) {
     return lines;
 }
 
+// The first page's lines on a compared run's results: the comparison, each line's result and stop.
+QStringList said_of_the_results(const QString &first_page) {
+    static const QRegularExpression said(
+        QStringLiteral("^(Сравнение|Итог|Расчёт остановлен|(С|Без) учета инфляции: расчёт остановлен)"));
+    QStringList lines;
+    for (const QString &line : first_page.split(QLatin1Char('\n')))
+        if (said.match(line.trimmed()).hasMatch()) lines << line.trimmed();
+    return lines;
+}
+
+// A row as the report prints it: its cells, the empty ones left out, in the columns' order.
+QRegularExpression printed_row(const QStringList &cells) {
+    QStringList escaped;
+    for (const QString &cell : cells)
+        if (!cell.isEmpty()) escaped << QRegularExpression::escape(cell);
+    return QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(escaped.join(QStringLiteral("\\s+"))));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(LayoutCase)
+Q_DECLARE_METATYPE(GroupsCase)
 Q_DECLARE_METATYPE(ShownCase)
 Q_DECLARE_METATYPE(RunFields)
 
@@ -137,6 +165,8 @@ private slots:
 
     void the_table_is_laid_out_in_pages_of_the_rows_printed_data();
     void the_table_is_laid_out_in_pages_of_the_rows_printed();
+    void a_page_holds_as_many_column_groups_as_fit_its_width_data();
+    void a_page_holds_as_many_column_groups_as_fit_its_width();
     void the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p();
     void the_print_preview_shows_every_button_on_its_screen_and_closes_by_its_own();
     void a_saved_report_holds_the_inputs_the_chart_and_every_row_under_a_header_on_each_page();
@@ -151,10 +181,18 @@ private slots:
     void the_largest_table_prints_its_ends_or_its_selection();
     void a_failed_save_is_reported_and_leaves_nothing_or_the_earlier_file();
     void an_input_longer_than_its_line_ends_in_an_ellipsis();
+    void a_compared_report_says_each_lines_result_and_stop_data();
+    void a_compared_report_says_each_lines_result_and_stop();
+    void a_compared_report_holds_every_column_under_its_header_on_each_page();
+    void a_compared_report_leaves_a_lines_cells_empty_past_its_stop_data();
+    void a_compared_report_leaves_a_lines_cells_empty_past_its_stop();
+    void with_the_comparison_off_again_the_report_is_the_run_alones();
 
 private:
     // Saves the window's report into the test's folder; its path.
     QString save(const QString &name);
+    // Runs `fields` and compares the run with its twin, as Ctrl+I does; the stops' reports answered.
+    void run_compared(const RunFields &fields);
 
     std::unique_ptr<TForm1> form_;
     QTemporaryDir folder_;
@@ -180,6 +218,13 @@ QString ReportTest::save(const QString &name) {
     if (!form_->SaveReport(path)) qWarning("the save was cancelled");
     for (const ReportReader::Report &report : reader.reports) qWarning("%s", qPrintable(report.text));
     return path;
+}
+
+void ReportTest::run_compared(const RunFields &fields) {
+    ReportReader reader;
+    run(*form_, fields);
+    form_->CompareAction()->trigger();
+    QVERIFY(form_->CompareAction()->isChecked());
 }
 
 void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
@@ -238,13 +283,19 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed_data() {
                       {{4 + 120 * report::max_table_pages - 119, 4 + 120 * report::max_table_pages - 60},
                        {4 + 120 * report::max_table_pages - 59, 4 + 120 * report::max_table_pages}},
                       0};
+    // A compared run's groups (a year and two sums) stand one a page on A4, or three where the page is wide.
+    QTest::newRow("default run compared, a group a page") << LayoutCase{1002, {}, 17, {{1, 60}}, {{961, 1001}}, 0, 0, 1};
+    QTest::newRow("default run compared, three groups, rows under the chart")
+        << LayoutCase{1002, {}, 7, {{1, 20}, {21, 40}, {41, 60}}, {{961, 1001}}, 0, 20, 3};
+    QTest::newRow("largest table compared, a group a page: its ends")
+        << LayoutCase{largest_row_count, {}, 2, {{1, 60}}, {{2147481578, 2147481637}}, 2147481637 - 120, 0, 1};
 }
 
 void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
     QFETCH(LayoutCase, layout);
 
     const report::TableLayout table =
-        report::lay_out_table(layout.row_count, layout.chosen, page_size, layout.under_chart);
+        report::lay_out_table(layout.row_count, layout.chosen, {page_lines, layout.groups}, layout.under_chart);
 
     QCOMPARE(static_cast<int>(table.pages.size()), layout.pages);
     QCOMPARE(table.left_out, layout.left_out);
@@ -258,8 +309,25 @@ void ReportTest::the_table_is_laid_out_in_pages_of_the_rows_printed() {
     for (std::size_t i = 1; i < table.pages.size(); ++i) {
         if (table.pages[i].after_gap) continue;
         QCOMPARE(table.pages[i].columns.front().first, table.pages[i - 1].columns.back().last + 1);
-        if (i + 1 < table.pages.size()) QCOMPARE(table.pages[i].columns.size(), std::size_t{2});
+        if (i + 1 < table.pages.size()) QCOMPARE(table.pages[i].columns.size(), static_cast<std::size_t>(layout.groups));
     }
+}
+
+void ReportTest::a_page_holds_as_many_column_groups_as_fit_its_width_data() {
+    QTest::addColumn<GroupsCase>("across");
+    // n groups take n widths and n - 1 gaps.
+    QTest::newRow("pairs, three just fit") << GroupsCase{100, {10, 20}, 5, 3};
+    QTest::newRow("pairs, a hair short of three") << GroupsCase{99.99, {10, 20}, 5, 2};
+    QTest::newRow("a year and two sums") << GroupsCase{100, {10, 15, 15}, 5, 2};
+    QTest::newRow("a year and four sums, wider than half the page") << GroupsCase{100, {10, 10, 10, 10, 10}, 5, 1};
+    QTest::newRow("a year and four sums, two just fit") << GroupsCase{105, {10, 10, 10, 10, 10}, 5, 2};
+    // A page narrower than a group still holds one, cut at its edge.
+    QTest::newRow("a group wider than the page") << GroupsCase{100, {70, 40}, 5, 1};
+}
+
+void ReportTest::a_page_holds_as_many_column_groups_as_fit_its_width() {
+    QFETCH(GroupsCase, across);
+    QCOMPARE(report::groups_across(across.page_width, across.widths, across.gap), across.groups);
 }
 
 void ReportTest::the_window_offers_the_report_in_both_context_menus_and_prints_by_ctrl_p() {
@@ -648,6 +716,142 @@ void ReportTest::an_input_longer_than_its_line_ends_in_an_ellipsis() {
     QVERIFY2(said.first().startsWith("Начальная сумма: 000000000000000000000000000000") && said.first().endsWith("…"),
              qPrintable(said.first()));
     QCOMPARE(said.mid(1), (QStringList{"Сколько лет: 2", "Процент в год: 100 %", "Инфляция: 1 %", "С учетом инфляции: нет"}));
+}
+
+void ReportTest::a_compared_report_says_each_lines_result_and_stop_data() {
+    QTest::addColumn<RunFields>("fields");
+    QTest::addColumn<QStringList>("said");  // on the first page, from the comparison to the stops
+    QTest::addColumn<QString>("foot");      // under the table's last row; empty when every row is printed
+    const QString compared = QStringLiteral("Сравнение: с учетом инфляции и без");
+    // The sums as mirtal-table --both --decimal-separator , writes them.
+    QTest::newRow("the default run") << RunFields{"10000", "1000", "13", "8", true}
+                                     << QStringList{compared,
+                                                    "Итог с учетом инфляции: в 3011 году на счету будет 1,54631892073193E25.",
+                                                    "Итог без учета инфляции: в 3011 году на счету будет 1,19796321701878E57."}
+                                     << QString();
+    // The run the switch names stops, its twin goes on to the table's end: the stop as the run alone says it.
+    QTest::newRow("8000 years, the run stops")
+        << RunFields{"10000", "8000", "13", "8", false}
+        << QStringList{compared,
+                       "Итог без учета инфляции: в 7744 году, последнем до остановки, на счету будет 1,9893742418027E308.",
+                       "Итог с учетом инфляции: в 10011 году на счету будет 3,26883168914649E173.",
+                       "Расчёт остановлен: Floating point overflow."}
+        << QString();
+    QTest::newRow("8000 years, the twin stops")
+        << RunFields{"10000", "8000", "13", "8", true}
+        << QStringList{compared, "Итог с учетом инфляции: в 10011 году на счету будет 3,26883168914649E173.",
+                       "Итог без учета инфляции: в 7744 году, последнем до остановки, на счету будет 1,9893742418027E308.",
+                       "Без учета инфляции: расчёт остановлен после 7744 года. Floating point overflow."}
+        << QString();
+    // Both stop: the rows up to the later stop are printed.
+    QTest::newRow("2000 years at 100 %, both stop")
+        << RunFields{"1", "2000", "100", "1", true}
+        << QStringList{compared,
+                       "Итог с учетом инфляции: в 3043 году, последнем до остановки, на счету будет 2,60840398371554E308.",
+                       "Итог без учета инфляции: в 3035 году, последнем до остановки, на счету будет 1,79769313486232E308.",
+                       "Расчёт остановлен: Floating point overflow.",
+                       "Без учета инфляции: расчёт остановлен после 3035 года. Floating point overflow."}
+        << "Расчёт остановлен после 3043 года; пустых строк таблицы после остановки: 968.";
+}
+
+void ReportTest::a_compared_report_says_each_lines_result_and_stop() {
+    QFETCH(RunFields, fields);
+    QFETCH(QStringList, said);
+    QFETCH(QString, foot);
+    run_compared(fields);
+
+    QStringList pages = page_texts(save(QStringLiteral("compared.pdf")));
+    QVERIFY(!pages.isEmpty());
+    for (QString &page : pages) page.replace(QChar(0xA0), QLatin1Char(' '));
+    QCOMPARE(said_of_the_results(pages.first()), said);
+    // The inputs as the run alone says them, the switch as set.
+    const QStringList inputs{"Начальная сумма: " + fields.sum, "Сколько лет: " + fields.years,
+                             "Процент в год: " + fields.rate + " %", "Инфляция: " + fields.inflation + " %",
+                             QStringLiteral("С учетом инфляции: ") + (fields.inflation_on ? "да" : "нет")};
+    QCOMPARE(said_of_the_run(pages.first()).mid(0, inputs.size()), inputs);
+    QCOMPARE(pages.last().contains("пустых строк таблицы"), !foot.isEmpty());
+    if (!foot.isEmpty()) QVERIFY2(pages.last().contains(foot), qPrintable(pages.last()));
+}
+
+void ReportTest::a_compared_report_holds_every_column_under_its_header_on_each_page() {
+    run_compared({"10000", "1000", "13", "8", true});
+    const QString pdf = save(QStringLiteral("compared.pdf"));
+
+    const QStringList pages = page_texts(pdf);
+    QVERIFY(pages.size() >= 3);
+    // Each group's header: the year, the sum of the run the switch names, its twin's by its title.
+    static const QRegularExpression header(QStringLiteral("Год\\s+Сумма\\s+Без учета инфляции"));
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        QVERIFY2(pages[page].contains(header), qPrintable(QString::number(page)));
+    // A row as mirtal-table --both writes it, and every row once, its three cells as the grid draws them.
+    QVERIFY(pages.first().contains(printed_row({"2012", "10500,00", "11300,00"})));
+    const TStringGrid &table = *grid(*form_);
+    QCOMPARE(table.ColCount(), 3);
+    const QString text = pages.join(QLatin1Char('\n'));
+    for (qint64 row = 1; row < table.RowCount(); ++row) {
+        const QRegularExpression cells =
+            printed_row({table.CellText(0, row), table.CellText(1, row), table.CellText(2, row)});
+        QVERIFY2(text.count(cells) == 1, qPrintable(cells.pattern()));
+    }
+    // Both sums right-aligned: their right edges stand in two lines a group.
+    QList<double> group_lefts, sum_rights;
+    static const QRegularExpression fixed_sum(QStringLiteral("^\\d+,\\d\\d$"));
+    for (const PlacedWord &word : placed_words(pdf, 2)) {
+        if (word.text == "Год") group_lefts << word.left;
+        if (fixed_sum.match(word.text).hasMatch()) sum_rights << word.right;
+    }
+    QVERIFY(!group_lefts.isEmpty());
+    QCOMPARE(distinct_edges(sum_rights), 2 * group_lefts.size());
+}
+
+void ReportTest::a_compared_report_leaves_a_lines_cells_empty_past_its_stop_data() {
+    QTest::addColumn<bool>("inflation_on");
+    QTest::addColumn<int>("stopped");  // the column of the line that stops after 7744
+    QTest::newRow("the run stops") << false << 1;
+    QTest::newRow("the twin stops") << true << 2;
+}
+
+void ReportTest::a_compared_report_leaves_a_lines_cells_empty_past_its_stop() {
+    QFETCH(bool, inflation_on);
+    QFETCH(int, stopped);
+    run_compared({"10000", "8000", "13", "8", inflation_on});
+    // Too long to print whole: the rows around the stop, chosen, years 7740 to 7750.
+    TStringGrid &table = *grid(*form_);
+    const qint64 last = 7744 - 2011 + 1;
+    table.setSelection({0, last - 4, 2, last + 6});
+    const QString pdf = save(QStringLiteral("stopped.pdf"));
+
+    const QString text = page_texts(pdf).join(QLatin1Char('\n'));
+    const int going_on = 3 - stopped;
+    QVERIFY(table.CellText(stopped, last + 1).isEmpty());
+    QVERIFY(!table.CellText(going_on, last + 1).isEmpty());
+    // The last row of both lines, then the year and the sum of the line going on, alone on its line.
+    for (const qint64 row : {last, last + 1}) {
+        const QStringList cells{table.CellText(0, row), table.CellText(1, row), table.CellText(2, row)};
+        QVERIFY2(text.contains(printed_row(cells)), qPrintable(cells.join(' ')));
+    }
+    const QRegularExpression alone(QStringLiteral("^\\s*7745\\s+%1\\s*$").arg(QRegularExpression::escape(
+                                       table.CellText(going_on, last + 1))),
+                                   QRegularExpression::MultilineOption);
+    QVERIFY2(text.contains(alone), qPrintable(text));
+    // In the column of the line going on: right-aligned with its sum of the year before.
+    QHash<QString, double> rights;
+    for (const PlacedWord &word : placed_words(pdf, page_count(pdf))) rights.insert(word.text, word.right);
+    const double right = rights.value(table.CellText(going_on, last + 1), -1);
+    QVERIFY(right > 0);
+    QVERIFY(std::abs(right - rights.value(table.CellText(going_on, last), -1)) < 0.5);
+    QVERIFY(std::abs(right - rights.value(table.CellText(stopped, last), -1)) > 10);
+}
+
+void ReportTest::with_the_comparison_off_again_the_report_is_the_run_alones() {
+    const QStringList alone = page_texts(save(QStringLiteral("alone.pdf")));
+    QVERIFY(!alone.isEmpty());
+    QVERIFY(!alone.first().contains("Сравнение"));
+    form_->CompareAction()->trigger();
+    QVERIFY(page_texts(save(QStringLiteral("compared.pdf"))).first().contains("Сравнение"));
+    form_->CompareAction()->trigger();
+    QVERIFY(!form_->CompareAction()->isChecked());
+    QCOMPARE(page_texts(save(QStringLiteral("again.pdf"))), alone);
 }
 
 COMPONENT_TEST_MAIN(ReportTest)
