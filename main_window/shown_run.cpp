@@ -176,23 +176,19 @@ void ShownRun::write_rows(qint64 first, qint64 last, table_file::TableWriter &wr
         });
         return;
     }
-    // The lines walked side by side, a row of each at a time; a line past its stop leaves its cell empty.
-    std::vector<projection::Projection::RowWalk> walks;
-    for (const Line &line : lines_) walks.emplace_back(*line.run, first, last);
+    // The lines walked side by side; a line past its stop leaves its cell empty.
+    std::vector<const projection::Projection *> runs;
     std::vector<std::string> titles;
-    for (qsizetype line = 0; line < line_count(); ++line) titles.push_back(text_read(line_title(line)));
-    std::vector<std::string_view> cells(walks.size() + 1);
+    for (qsizetype line = 0; line < line_count(); ++line) {
+        runs.push_back(at(line).run.get());
+        titles.push_back(text_read(line_title(line)));
+    }
+    std::vector<std::string_view> cells(runs.size() + 1);
     number_text::in_extended_environment([&] {
-        for (qint64 row = std::max<qint64>(first, 0); row <= last; ++row) {
-            bool any = false;
-            cells[0] = {};
-            for (std::size_t i = 0; i < walks.size(); ++i) {
-                const bool has_row = walks[i].next();
-                if (has_row && !any) cells[0] = walks[i].year_text();
-                any = any || has_row;
-                cells[i + 1] = row == 0 && i > 0 ? titles[i] : has_row ? walks[i].sum_text() : std::string_view();
-            }
-            if (!any) return;
+        for (projection::RowsSideBySide rows(runs, first, last); rows.next();) {
+            cells[0] = rows.year_text();
+            for (std::size_t i = 0; i < runs.size(); ++i)
+                cells[i + 1] = rows.row() == 0 && i > 0 ? std::string_view(titles[i]) : rows.sum_text(i);
             writer.write_row(cells);
         }
     });

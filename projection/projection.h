@@ -232,6 +232,42 @@ private:
     number_text::SumText sum_text_;
 };
 
+// Rows first_row..last_row of several runs side by side, a row of each run at
+// a time, as long as some run has the row: its year, and each run's sum, empty
+// past the run's stop. The runs are of one table: a row's year is the same in each.
+// Ex: runs stopping after rows 3 and 5, rows 2 to 9 -> rows 2, 3, 4, 5; run 0's sums empty in rows 4 and 5
+class RowsSideBySide {
+public:
+    RowsSideBySide(std::span<const Projection *const> runs, std::int64_t first_row, std::int64_t last_row)
+        : row_(std::max<std::int64_t>(first_row, 0) - 1), has_row_(runs.size()) {
+        walks_.reserve(runs.size());
+        for (const Projection *run : runs) walks_.emplace_back(*run, first_row, last_row);
+    }
+
+    // Moves to the next row; false once no run has it. Runs inside number_text::in_extended_environment.
+    bool next() {
+        bool any = false;
+        year_ = {};
+        for (std::size_t i = 0; i < walks_.size(); ++i) {
+            has_row_[i] = walks_[i].next();
+            if (has_row_[i] && !any) year_ = walks_[i].year_text();
+            any = any || has_row_[i];
+        }
+        ++row_;
+        return any;
+    }
+
+    std::int64_t row() const { return row_; }
+    std::string_view year_text() const { return year_; }
+    std::string_view sum_text(std::size_t run) const { return has_row_[run] ? walks_[run].sum_text() : std::string_view(); }
+
+private:
+    std::vector<Projection::RowWalk> walks_;
+    std::int64_t row_;
+    std::vector<bool> has_row_;
+    std::string_view year_;
+};
+
 template <typename OnRow>
 void Projection::for_each_row(std::int64_t first_row, std::int64_t last_row, OnRow &&on_row) const {
     number_text::in_extended_environment([&] {

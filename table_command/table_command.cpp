@@ -346,20 +346,15 @@ int run(std::span<const std::string_view> arguments, number_text::DecimalSeparat
         // stopped before it, as long as some run has the row; the header names
         // each further run.
         const RowRange rows = options.rows.value_or(RowRange{0, INT64_MAX});
-        std::vector<projection::Projection::RowWalk> walks;
-        for (const NamedRun &named : runs) walks.emplace_back(named.run, rows.first, rows.last);
+        std::vector<const projection::Projection *> walked;
+        for (const NamedRun &named : runs) walked.push_back(&named.run);
         std::vector<std::string_view> cells(runs.size() + 1);
         number_text::in_extended_environment([&] {
-            for (bool header = rows.first == 0, any = true; !writer.failed() && any; header = false) {
-                any = false;
-                cells[0] = {};
-                for (std::size_t i = 0; i < walks.size(); ++i) {
-                    const bool has_row = walks[i].next();
-                    if (has_row && !any) cells[0] = walks[i].year_text();
-                    any = any || has_row;
-                    cells[i + 1] = header && i > 0 ? runs[i].name : has_row ? walks[i].sum_text() : std::string_view();
-                }
-                if (any) writer.write_row(cells);
+            for (projection::RowsSideBySide table(walked, rows.first, rows.last); !writer.failed() && table.next();) {
+                cells[0] = table.year_text();
+                for (std::size_t i = 0; i < runs.size(); ++i)
+                    cells[i + 1] = table.row() == 0 && i > 0 ? runs[i].name : table.sum_text(i);
+                writer.write_row(cells);
             }
         });
     }
