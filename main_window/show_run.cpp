@@ -28,7 +28,14 @@ void show_in_table(TStringGrid &table, const ShownRun &shown) {
 }
 
 void show_in_chart(TChart &chart, const ShownRun &shown) {
-    chart.Series()->Show(shown.shared_points());
+    // A series for each line: the chart's own first, further ones added or removed to match.
+    while (chart.SeriesCount() > shown.line_count()) chart.RemoveSeries(chart.SeriesAt(chart.SeriesCount() - 1));
+    while (chart.SeriesCount() < shown.line_count()) chart.AddSeries();
+    for (qsizetype line = 0; line < shown.line_count(); ++line) {
+        // Named only beside another: a lone line has no legend.
+        chart.SeriesAt(line)->setTitle(shown.compared() ? shown.line_title(line) : QString());
+        chart.SeriesAt(line)->Show(shown.shared_points(line));
+    }
     // The labels and tooltips are separated as the table writes numbers.
     chart.setDecimalSeparator(shown.separator_text());
     chart.setPointText([shown](qsizetype index) { return shown.point_text(index); });

@@ -14,6 +14,7 @@ class TStringGrid;
 // and leaves one row and nothing more changed.
 void show_in_table(TStringGrid &table, const ShownRun &shown);
 
-// The points, the labels' decimal separator, the points' tooltips and the
+// The points, a line for each of the run's lines, named in the legend while
+// there are several, the labels' decimal separator, the points' tooltips and the
 // run in words as the chart's description.
 void show_in_chart(TChart &chart, const ShownRun &shown);
