@@ -62,49 +62,85 @@ std::optional<Point> edge_towards(Point inside, Point outside, Range x_range) {
 
 double ChartLayout::plot_y(double y) const { return fraction_of(logarithmic_shown ? std::log10(y) : y, plot_span); }
 
-void ChartLayout::reduce(const LinePoints &line, int other_columns) {
+std::size_t ChartLayout::longest_in_view() const {
+    std::size_t longest = 0;
+    for (std::size_t index = 1; index < line_count(); ++index)
+        if (line(index).in_view() && (!line(longest).in_view() || line(index).end > line(longest).end)) longest = index;
+    return longest;
+}
+
+void ChartLayout::reduce(std::span<const LinePoints *const> lines, int other_columns) {
     columns = other_columns;
-    drawn = reduce_to_pixel_columns(line.points(), line.blocks(), first, end, columns);
-    plotted.clear();
-    plotted.reserve(drawn.size());
-    for (const Point &point : drawn) plotted.push_back({point.x, plot_y(point.y)});
+    for (std::size_t index = 0; index < lines.size() && index < line_count(); ++index) {
+        LineLayout &shown = line(index);
+        shown.drawn =
+            reduce_to_pixel_columns(lines[index]->points(), lines[index]->blocks(), shown.first, shown.end, columns);
+        shown.plotted.clear();
+        shown.plotted.reserve(shown.drawn.size());
+        for (const Point &point : shown.drawn) shown.plotted.push_back({point.x, plot_y(point.y)});
+    }
+}
+
+void ChartLayout::reduce(const LinePoints &line, int other_columns) {
+    const LinePoints *const lines[] = {&line};
+    reduce(lines, other_columns);
 }
 
 ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
-    const std::span<const Point> points = line.points();
-    ChartLayout layout;
-    layout.logarithmic_offered = !points.empty() && line.max_y() > 0;
-    layout.logarithmic_shown = frame.logarithmic && layout.logarithmic_offered;
+    const LinePoints *const lines[] = {&line};
+    return lay_out_chart(lines, frame);
+}
 
-    layout.end = points.size();
-    if (points.empty()) {
-        layout.x_range = {0, 1};
-    } else if (frame.zoom) {
-        layout.x_range = *frame.zoom;
-        const auto x_below = [](const Point &point, double x) { return point.x < x; };
-        const auto x_above = [](double x, const Point &point) { return x < point.x; };
-        layout.first = static_cast<std::size_t>(
-            std::lower_bound(points.begin(), points.end(), frame.zoom->low, x_below) - points.begin());
-        layout.end = static_cast<std::size_t>(
-            std::upper_bound(points.begin(), points.end(), frame.zoom->high, x_above) - points.begin());
-    } else {
-        layout.x_range = spread(line.min_x(), line.max_x());
+ChartLayout lay_out_chart(std::span<const LinePoints *const> lines, const ChartFrame &frame) {
+    ChartLayout layout;
+    if (lines.size() > 1) layout.further.resize(lines.size() - 1);
+    bool any_points = false;
+    double first_x = 0;
+    double last_x = 0;
+    for (const LinePoints *line : lines) {
+        if (line->empty()) continue;
+        first_x = any_points ? std::min(first_x, line->min_x()) : line->min_x();
+        last_x = any_points ? std::max(last_x, line->max_x()) : line->max_x();
+        any_points = true;
+        if (line->max_y() > 0) layout.logarithmic_offered = true;
     }
-    if (layout.logarithmic_shown)
-        layout.end = first_not_above_zero(points, line.blocks(), layout.first, layout.end);
+    layout.logarithmic_shown = frame.logarithmic && layout.logarithmic_offered;
+    if (!any_points)
+        layout.x_range = {0, 1};
+    else if (frame.zoom)
+        layout.x_range = *frame.zoom;
+    else
+        layout.x_range = spread(first_x, last_x);
+
     layout.columns = frame.columns;
-    layout.drawn = reduce_to_pixel_columns(points, line.blocks(), layout.first, layout.end, layout.columns);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::span<const Point> points = lines[index]->points();
+        LineLayout &shown = layout.line(index);
+        shown.end = points.size();
+        if (frame.zoom && !points.empty()) {
+            const auto x_below = [](const Point &point, double x) { return point.x < x; };
+            const auto x_above = [](double x, const Point &point) { return x < point.x; };
+            shown.first = static_cast<std::size_t>(
+                std::lower_bound(points.begin(), points.end(), frame.zoom->low, x_below) - points.begin());
+            shown.end = static_cast<std::size_t>(
+                std::upper_bound(points.begin(), points.end(), frame.zoom->high, x_above) - points.begin());
+        }
+        if (layout.logarithmic_shown)
+            shown.end = first_not_above_zero(points, lines[index]->blocks(), shown.first, shown.end);
+        shown.drawn = reduce_to_pixel_columns(points, lines[index]->blocks(), shown.first, shown.end, layout.columns);
+    }
 
     // The y axis fits the points in view; the kept points hold each column's extremes.
     double low = layout.logarithmic_shown ? 1 : 0;
     double high = layout.logarithmic_shown ? 10 : 1;
     bool any = false;
-    for (const Point &point : layout.drawn) {
-        if (std::isnan(point.y)) continue;
-        if (!any || point.y < low) low = point.y;
-        if (!any || point.y > high) high = point.y;
-        any = true;
-    }
+    for (std::size_t index = 0; index < layout.line_count(); ++index)
+        for (const Point &point : layout.line(index).drawn) {
+            if (std::isnan(point.y)) continue;
+            if (!any || point.y < low) low = point.y;
+            if (!any || point.y > high) high = point.y;
+            any = true;
+        }
     const int wanted_y = std::max(2, frame.height / pixels_per_y_tick);
     std::vector<TickValue> y_ticks;
     if (layout.logarithmic_shown) {
@@ -133,16 +169,18 @@ ChartLayout lay_out_chart(const LinePoints &line, const ChartFrame &frame) {
         layout.y_ticks.push_back({y_labels[i], layout.plot_y(y_ticks[i].value())});
     }
 
-    layout.plotted.reserve(layout.drawn.size());
-    for (const Point &point : layout.drawn) layout.plotted.push_back({point.x, layout.plot_y(point.y)});
-
     // Beyond a zoom's ends; on a logarithmic axis the line that ended at a sum not above 0 stays ended.
-    if (layout.first < layout.end) {
-        const auto plotted = [&](std::size_t index) { return Point{points[index].x, layout.plot_y(points[index].y)}; };
-        if (layout.first > 0)
-            layout.enters = edge_towards(layout.plotted.front(), plotted(layout.first - 1), layout.x_range);
-        if (layout.end < points.size())
-            layout.leaves = edge_towards(layout.plotted.back(), plotted(layout.end), layout.x_range);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::span<const Point> points = lines[index]->points();
+        LineLayout &shown = layout.line(index);
+        shown.plotted.reserve(shown.drawn.size());
+        for (const Point &point : shown.drawn) shown.plotted.push_back({point.x, layout.plot_y(point.y)});
+        if (!shown.in_view()) continue;
+        const auto plotted = [&](std::size_t at) { return Point{points[at].x, layout.plot_y(points[at].y)}; };
+        if (shown.first > 0)
+            shown.enters = edge_towards(shown.plotted.front(), plotted(shown.first - 1), layout.x_range);
+        if (shown.end < points.size())
+            shown.leaves = edge_towards(shown.plotted.back(), plotted(shown.end), layout.x_range);
     }
     return layout;
 }

@@ -18,16 +18,24 @@ int pixel_of(double coordinate, int size) {
     return static_cast<int>(std::floor(std::clamp(coordinate, -margin, size + margin)));
 }
 
-// The rows each pixel column of the line lights, from top to bottom.
+// The rows each pixel column of the line lights, from top to bottom; for a
+// dashed line also how far along the line it came into each column, and at
+// which row.
 class Columns {
 public:
-    explicit Columns(int width)
+    Columns(int width, bool dashed)
         : top_(static_cast<std::size_t>(width), std::numeric_limits<int>::max()),
-          bottom_(static_cast<std::size_t>(width), std::numeric_limits<int>::min()) {}
+          bottom_(static_cast<std::size_t>(width), std::numeric_limits<int>::min()),
+          entered_at_(dashed ? static_cast<std::size_t>(width) : 0),
+          entry_row_(dashed ? static_cast<std::size_t>(width) : 0) {}
 
     void light(int x, int y) {
         if (x < 0 || x >= static_cast<int>(top_.size())) return;
         const auto column = static_cast<std::size_t>(x);
+        if (!entered_at_.empty() && top_[column] > bottom_[column]) {
+            entered_at_[column] = travelled_;
+            entry_row_[column] = y;
+        }
         top_[column] = std::min(top_[column], y);
         bottom_[column] = std::max(bottom_[column], y);
     }
@@ -36,8 +44,7 @@ public:
     void segment(int x0, int y0, int x1, int y1) {
         // Within one column only its ends count: most of a reduced line's segments, not walked pixel by pixel.
         if (x0 == x1) {
-            light(x0, std::min(y0, y1));
-            light(x0, std::max(y0, y1));
+            run_down_column(x0, y0, y1);
             return;
         }
         const int dx = std::abs(x1 - x0);
@@ -48,8 +55,7 @@ public:
         for (;;) {
             // The last column's rows run straight to the end.
             if (x0 == x1) {
-                light(x0, y0);
-                light(x0, y1);
+                run_down_column(x0, y0, y1);
                 return;
             }
             // Steps that move only y, as many as come before x moves, taken
@@ -59,8 +65,10 @@ public:
                 light(x0, y0);
                 y0 += steps * step_y;
                 error += steps * dx;
+                travelled_ += steps;
             }
             light(x0, y0);
+            ++travelled_;
             const int twice = 2 * error;
             if (twice >= dy) {
                 error += dy;
@@ -71,6 +79,13 @@ public:
                 y0 += step_y;
             }
         }
+    }
+
+    // Lights a column from one row to another, its length travelled on the way.
+    void run_down_column(int x, int from, int to) {
+        light(x, from);
+        travelled_ += std::abs(to - from);
+        light(x, to);
     }
 
     // Each pixel's square `thickness` wide: a column also lights the rows of
@@ -108,17 +123,54 @@ public:
         }
     }
 
+    // The same for a dashed line drawn thin: each column's rows are taken
+    // as a stretch of the line from where it came in, each lit row lighting
+    // its square. Column by column: a dashed line's rows lie apart.
+    void write_dashed(PixelRows rows, std::uint32_t colour, int thickness, const std::vector<bool> &lit_at) const {
+        for (int y = 0; y < rows.height; ++y) std::fill_n(rows.pixels + y * rows.stride, rows.width, 0u);
+        const auto period = static_cast<long long>(lit_at.size());
+        const int width = std::min(rows.width, static_cast<int>(top_.size()));
+        for (int x = 0; x < width; ++x) {
+            const auto column = static_cast<std::size_t>(x);
+            const int top = std::max(top_[column], 1 - thickness);
+            const int bottom = std::min(bottom_[column], rows.height - 1);
+            for (int y = top; y <= bottom; ++y) {
+                const long long along = entered_at_[column] + std::abs(y - entry_row_[column]);
+                if (!lit_at[static_cast<std::size_t>(along % period)]) continue;
+                for (int row = std::max(y, 0); row < std::min(y + thickness, rows.height); ++row)
+                    std::fill(rows.pixels + row * rows.stride + x,
+                              rows.pixels + row * rows.stride + std::min(x + thickness, width), colour);
+            }
+        }
+    }
+
 private:
     std::vector<int> top_;
     std::vector<int> bottom_;
+    // For a dashed line: the pixels travelled along it so far, and for each
+    // column how far along it was and at which row it first lit the column.
+    long long travelled_ = 0;
+    std::vector<long long> entered_at_;
+    std::vector<int> entry_row_;
 };
+
+// Whether the pixel so far along a dashed line is lit: a pattern of dashes and
+// gaps in turn, each `thickness` times its length, at least a pixel.
+std::vector<bool> dash_pattern(std::span<const int> dashes, int thickness) {
+    std::vector<bool> lit_at;
+    for (std::size_t i = 0; i < dashes.size(); ++i)
+        lit_at.insert(lit_at.end(), static_cast<std::size_t>(std::max(1, dashes[i] * thickness)), i % 2 == 0);
+    return lit_at;
+}
 
 }  // namespace
 
-void draw_pixel_line(PixelRows rows, std::span<const Point> points, std::uint32_t colour, int thickness) {
+void draw_pixel_line(PixelRows rows, std::span<const Point> points, std::uint32_t colour, int thickness,
+                     std::span<const int> dashes) {
     // A plot not yet laid out has no pixels.
     if (rows.width <= 0 || rows.height <= 0) return;
-    Columns columns(rows.width);
+    const bool dashed = !dashes.empty();
+    Columns columns(rows.width, dashed);
     bool joined = false;
     int last_x = 0;
     int last_y = 0;
@@ -136,6 +188,10 @@ void draw_pixel_line(PixelRows rows, std::span<const Point> points, std::uint32_
         joined = true;
         last_x = x;
         last_y = y;
+    }
+    if (dashed) {
+        columns.write_dashed(rows, colour, std::max(thickness, 1), dash_pattern(dashes, std::max(thickness, 1)));
+        return;
     }
     columns.thicken(thickness);
     columns.write(rows, colour);

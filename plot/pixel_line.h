@@ -35,6 +35,15 @@ struct PixelRows {
 // window_bench's draw_chart rows could not afford.
 // (Of points not in ascending x each column gets the run spanning its pixels.)
 // Ex: (0.5,0) (0.5,3) (3,3) -> pixels (0,0) (0,1) (0,2) (0,3) (1,3) (2,3) (3,3)
-void draw_pixel_line(PixelRows rows, std::span<const Point> points, std::uint32_t colour, int thickness = 1);
+//
+// A dashed line lights only its dashes: `dashes` holds the lengths of the
+// dashes and of the gaps between them in turn, in multiples of the thickness,
+// as QPen::dashPattern gives them ({4, 2} dashes, {1, 2} dots); none draws it
+// whole. Each column's rows count as a stretch of the line measured from the
+// row it came into the column by, so a column of a zigzag breaks as a steep
+// stretch does; the cost stays that of the column's rows.
+// Ex: (0,0.5) (11,0.5) dashed {4, 2} -> pixels (0..3, 0) and (6..9, 0)
+void draw_pixel_line(PixelRows rows, std::span<const Point> points, std::uint32_t colour, int thickness = 1,
+                     std::span<const int> dashes = {});
 
 }  // namespace plot

@@ -3,7 +3,6 @@
 
 #include "components/accessible/childless_accessible.h"
 #include "components/chart/tchart.h"
-#include "components/chart/tlineseries.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ public:
     // it gone, rather than reading another run's year by its index.
     bool isValid() const override {
         const TChart *chart = chartAccessible()->chart();
-        return chart && chart->MarkedPoint() >= 0 && index_ < chart->Series()->Count() &&
+        return chart && chart->MarkedPoint() >= 0 && index_ < chart->PointCount() &&
                chart->PointText(index_) == readout_;
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -106,7 +105,7 @@ QAccessibleInterface *ChartAccessible::focusChild() const {
 QVariant ChartAccessible::currentValue() const {
     const qsizetype marked = chart()->MarkedPoint();
     if (marked < 0) return {};
-    return chart()->Series()->Points()[static_cast<std::size_t>(marked)].x;
+    return chart()->PointYear(marked);
 }
 
 void ChartAccessible::setCurrentValue(const QVariant &value) {

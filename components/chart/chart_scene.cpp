@@ -1,4 +1,4 @@
-// The chart's scene (LineChart): the axes and the line placed as plot::lay_out_chart works them out.
+// The chart's scene (LineChart): the axes, the lines and their legend placed as plot::lay_out_chart works them out.
 #include "components/chart/chart_scene.h"
 
 #include <QCategoryAxis>
@@ -12,15 +12,14 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
+#include "components/chart/chart_scene_legend.h"
 #include "components/chart/chart_scene_line.h"
-#include "components/chart/chart_scene_palette.h"
 
 namespace {
 
-// The line's width, in pixels.
-constexpr int line_width = 1;
 // Over the plot area, its grid and the axes' lines (Qt Charts stacks them from 0 up).
 constexpr double above_the_plot = 1000;
 // The margins beside the plot at the least, and below it; above it, none but a widget's room.
@@ -29,17 +28,22 @@ constexpr int bottom_margin = 2;
 // Room a year's label keeps either side of its text: Qt Charts pads the text
 // by a pixel, and a pixel more keeps the label off the chart's very edge.
 constexpr int label_padding = 2;
+// The legend's room: clear of the chart's sides, and below the axes' labels.
+constexpr int legend_side = 4;
+constexpr int legend_gap = 4;
 
 }  // namespace
 
 LineChart::LineChart(QGraphicsItem *parent)
     : QChart(parent),
       axes_holder_(new QLineSeries),
-      line_(new PlotLine(this)),
+      lines_{new PlotLine(this)},
       x_axis_(new QCategoryAxis),
       y_axis_(new QCategoryAxis),
-      empty_text_(new QGraphicsTextItem(this)) {
-    // The plot takes the page: no card around it, no legend of one unnamed line.
+      empty_text_(new QGraphicsTextItem(this)),
+      legend_(new ChartLegend(this)) {
+    // The plot takes the page: no card around it, and not Qt's legend, which
+    // knows only its own series: ours names the lines while there are several.
     setBackgroundBrush(Qt::white);
     setBackgroundRoundness(0);
     setDropShadowEnabled(false);
@@ -59,24 +63,40 @@ LineChart::LineChart(QGraphicsItem *parent)
     axes_holder_->attachAxis(y_axis_);
     axes_holder_->setPointsVisible(false);
     axes_holder_->setPointLabelsVisible(false);
-    line_->setZValue(above_the_plot);
+    lines_.front()->setZValue(above_the_plot);
+    lines_.front()->setPen(linePen(0));
     // A few words, centred on as many lines as the plot's width needs.
     empty_text_->setZValue(above_the_plot);
     empty_text_->setFont(x_axis_->labelsFont());
     empty_text_->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     empty_text_->hide();
+    legend_->setZValue(above_the_plot);
+    legend_->setFont(x_axis_->labelsFont());
+    legend_->hide();
     plot_margins_ = margins();
     connect(this, &QChart::plotAreaChanged, this, &LineChart::plotAreaLaidOut);
 }
 
-QColor LineChart::lineColor() const { return line_->pen().color(); }
-
-void LineChart::setLineColor(const QColor &color) { line_->setPen(QPen(color, line_width)); }
+void LineChart::setLineColor(const QColor &color) {
+    line_color_ = color;
+    penLines();
+}
 
 void LineChart::setColours(const ChartColours &colours) {
+    colours_ = colours;
     colour_chart(*this, colours);
     empty_text_->setDefaultTextColor(colours.text);
     setEmptyTextOnPage();
+    legend_->setTextColour(colours.text);
+    penLines();
+}
+
+void LineChart::penLines() {
+    for (std::size_t index = 0; index < lines_.size(); ++index)
+        lines_[index]->setPen(linePen(static_cast<qsizetype>(index)));
+    QList<ChartLegend::Entry> entries = legend_->entries();
+    for (qsizetype index = 0; index < entries.size(); ++index) entries[index].pen = linePen(index);
+    legend_->setEntries(std::move(entries));
 }
 
 QString LineChart::emptyText() const { return empty_text_->toPlainText(); }
@@ -111,7 +131,17 @@ QRectF LineChart::titleArea() const {
     return {centre - width / 2, static_cast<double>(sides.top()), width, metrics.height() + 2.0};
 }
 
-void LineChart::layOut(const plot::LinePoints &line, plot::ChartFrame view, qreal ratio) {
+namespace {
+
+std::vector<const plot::LinePoints *> points_of(const std::vector<ChartLine> &lines) {
+    std::vector<const plot::LinePoints *> points;
+    for (const ChartLine &line : lines) points.push_back(&line.points);
+    return points;
+}
+
+}  // namespace
+
+void LineChart::layOut(const std::vector<ChartLine> &lines, plot::ChartFrame view, qreal ratio) {
     const QFontMetrics x_label_metrics(x_axis_->labelsFont());
     view.width = static_cast<int>(size().width());
     view.height = static_cast<int>(size().height());
@@ -119,12 +149,29 @@ void LineChart::layOut(const plot::LinePoints &line, plot::ChartFrame view, qrea
     view.label_width = [&](std::string_view label) {
         return x_label_metrics.horizontalAdvance(QString::fromUtf8(label));
     };
-    layout_ = plot::lay_out_chart(line, view);
-    no_points_ = line.empty();
+    layout_ = plot::lay_out_chart(points_of(lines), view);
+    no_points_ = std::all_of(lines.begin(), lines.end(), [](const ChartLine &line) { return line.points.empty(); });
+    // An item for each line, in its pen; one line is never named.
+    while (lines_.size() < lines.size()) {
+        lines_.push_back(new PlotLine(this));
+        lines_.back()->setZValue(above_the_plot);
+    }
+    while (lines_.size() > std::max<std::size_t>(lines.size(), 1)) {
+        delete lines_.back();
+        lines_.pop_back();
+    }
+    QList<ChartLegend::Entry> entries;
+    if (lines.size() > 1)
+        for (const ChartLine &line : lines) entries.append({QPen(), line.title});
+    legend_->setEntries(std::move(entries));
+    legend_->setVisible(lines.size() > 1);
+    penLines();
     setAxis(x_axis_, layout_.x_range, layout_.x_ticks);
     setAxis(y_axis_, {0, 1}, layout_.y_ticks);
     keepYearLabelsWhole();
-    reduceToColumns(line, ratio);
+    keepRoomForLegend();
+    placeLegend();
+    reduceToColumns(lines, ratio);
 }
 
 void LineChart::settleLayout() {
@@ -135,6 +182,24 @@ void LineChart::settleLayout() {
 void LineChart::plotAreaLaidOut() {
     plot_margins_ = margins();
     keepYearLabelsWhole();
+    keepRoomForLegend();
+    placeLegend();
+}
+
+void LineChart::keepRoomForLegend() {
+    const double width = size().width() - 2 * legend_side;
+    const int wanted = bottom_margin +
+                       (legend_->isVisible() ? static_cast<int>(std::ceil(legend_->heightFor(width))) + legend_gap : 0);
+    QMargins now = margins();
+    if (now.bottom() == wanted) return;
+    now.setBottom(wanted);
+    setMargins(now);
+}
+
+void LineChart::placeLegend() {
+    const double width = size().width() - 2 * legend_side;
+    const double height = legend_->heightFor(width);
+    legend_->placeIn(QRectF(legend_side, size().height() - bottom_margin - height, width, height));
 }
 
 void LineChart::keepYearLabelsWhole() {
@@ -158,10 +223,10 @@ void LineChart::keepYearLabelsWhole() {
     setMargins(now);
 }
 
-void LineChart::reduceToColumns(const plot::LinePoints &line, qreal ratio) {
+void LineChart::reduceToColumns(const std::vector<ChartLine> &lines, qreal ratio) {
     // The extremes, and so the ranges, stay what they are in any number of columns.
-    if (pixelColumns(ratio) != layout_.columns) layout_.reduce(line, pixelColumns(ratio));
-    placeLine();
+    if (pixelColumns(ratio) != layout_.columns) layout_.reduce(points_of(lines), pixelColumns(ratio));
+    placeLines();
 }
 
 int LineChart::pixelColumns(qreal ratio) const {
@@ -171,19 +236,22 @@ int LineChart::pixelColumns(qreal ratio) const {
     return static_cast<int>(std::ceil(width * ratio));
 }
 
-void LineChart::placeLine() {
+void LineChart::placeLines() {
     const QRectF plot = plotArea();
     const double x_low = layout_.x_range.low;
     const double x_scale = plot.width() / (layout_.x_range.high - layout_.x_range.low);
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(layout_.plotted.size()) + 2);
-    const auto place = [&](plot::Point point) {
-        polygon.append({plot.left() + (point.x - x_low) * x_scale, plot.bottom() - point.y * plot.height()});
-    };
-    if (layout_.enters) place(*layout_.enters);
-    for (const plot::Point &point : layout_.plotted) place(point);
-    if (layout_.leaves) place(*layout_.leaves);
-    line_->set(std::move(polygon), plot);
+    for (std::size_t index = 0; index < lines_.size() && index < layout_.line_count(); ++index) {
+        const plot::LineLayout &line = layout_.line(index);
+        QPolygonF polygon;
+        polygon.reserve(static_cast<qsizetype>(line.plotted.size()) + 2);
+        const auto place = [&](plot::Point point) {
+            polygon.append({plot.left() + (point.x - x_low) * x_scale, plot.bottom() - point.y * plot.height()});
+        };
+        if (line.enters) place(*line.enters);
+        for (const plot::Point &point : line.plotted) place(point);
+        if (line.leaves) place(*line.leaves);
+        lines_[index]->set(std::move(polygon), plot);
+    }
     placeEmptyText();
 }
 
@@ -197,7 +265,10 @@ void LineChart::placeEmptyText() {
     empty_text_->setPos(plot.left(), plot.center().y() - text.height() / 2);
 }
 
-void LineChart::forgetPoints() { layout_.first = layout_.end = 0; }
+void LineChart::forgetPoints() {
+    for (std::size_t index = 0; index < layout_.line_count(); ++index)
+        layout_.line(index).first = layout_.line(index).end = 0;
+}
 
 QPointF LineChart::positionOf(plot::Point point) const {
     const QRectF plot = plotArea();

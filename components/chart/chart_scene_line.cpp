@@ -58,6 +58,10 @@ void PlotLine::drawPicture(qreal ratio) {
     }
     const plot::PixelRows rows{reinterpret_cast<std::uint32_t *>(picture_.bits()), picture_.width(), picture_.height(),
                                picture_.bytesPerLine() / 4};
+    // The pen's dashes and gaps, in its widths, as a vector device draws them.
+    std::vector<int> dashes;
+    if (pen_.style() != Qt::SolidLine)
+        for (const qreal length : pen_.dashPattern()) dashes.push_back(static_cast<int>(std::lround(length)));
     plot::draw_pixel_line(rows, pixels, qPremultiply(pen_.color().rgba()),
-                          static_cast<int>(std::lround(pen_.widthF() * ratio)));
+                          static_cast<int>(std::lround(pen_.widthF() * ratio)), dashes);
 }

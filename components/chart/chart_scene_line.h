@@ -13,8 +13,8 @@
 // points change, so that a mark moving over it and the view repainting cost
 // no more for two million points than for a few; its pixels are written by
 // plot::draw_pixel_line, faster than Qt's raster engine draws a line that
-// zigzags through every pixel column. A vector device (SVG, PDF) gets it as a
-// polyline. Its points are in the chart's coordinates.
+// zigzags through every pixel column, dashed as its pen is. A vector device
+// (SVG, PDF) gets it as a polyline. Its points are in the chart's coordinates.
 class PlotLine : public QGraphicsItem {
 public:
     explicit PlotLine(QGraphicsItem *parent) : QGraphicsItem(parent) {}

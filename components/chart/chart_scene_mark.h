@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 class QChart;
-class QColor;
 class QGraphicsEllipseItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 struct ChartColours;
-class QPointF;
 
-// The mark over a chart's point, and beside it the readout of its text,
-// coloured as a tooltip is: the keys' mark shows it, the pointer's has the
-// tooltip itself. Items of the chart's scene, above its line.
+// The mark over a chart's point, a dot on each line that has a point of
+// that year, and beside it the readout of its text, coloured as a tooltip
+// is: the keys' mark shows it, the pointer's has the tooltip itself. Items of
+// the chart's scene, above its lines.
 class ChartMark {
 public:
     // The mark's diameter, and how far it reaches from the point it marks, its outline's outer half included.
@@ -21,13 +23,18 @@ public:
 
     explicit ChartMark(QChart *chart);
 
-    // The mark's fill; its outline and the readout take the chart's colours.
-    void setColor(const QColor &color);
+    // A dot where a line's point is drawn, in the chart's coordinates, filled in the line's colour.
+    struct Dot {
+        QPointF at;
+        QColor colour;
+    };
+
+    // The dots' outline and the readout take the chart's colours.
     void setColours(const ChartColours &colours);
-    // The mark at a point of the chart, the readout (when shown) following it.
-    void showAt(QPointF position);
-    // The text beside the mark, below and right of it or where the plot has
-    // room, within the plot: clear of the axes' labels and whatever lies above the plot.
+    // The mark on points of the chart, the readout (when shown) following it.
+    void showAt(const QList<Dot> &dots);
+    // The text beside the mark, below and right of its dots or where the plot
+    // has room, within the plot: clear of the axes' labels and whatever lies above the plot.
     void showReadout(const QString &text);
     void hideReadout();
     void hide();
@@ -38,7 +45,9 @@ private:
     void placeReadout();
 
     QChart *chart_;
-    QGraphicsEllipseItem *mark_;
+    // One for each dot shown at the most; the first is made at once.
+    QList<QGraphicsEllipseItem *> dots_;
+    QColor outline_;
     QGraphicsRectItem *readout_;
     QGraphicsSimpleTextItem *readout_text_;
 };

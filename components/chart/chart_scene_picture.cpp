@@ -26,10 +26,10 @@ void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, co
     // Device pixels to one of the chart's: the target's scale, the painter's and the device's.
     const qreal ratio = target.width() / layout_size.width() * painter.worldTransform().m11() *
                         painter.device()->devicePixelRatioF();
-    chart->layOut(content.line, content.view, ratio);
-    // The labels set the plot's width; the line takes its columns then.
+    chart->layOut(content.lines, content.view, ratio);
+    // The labels and the legend set the plot's size; the lines take its columns then.
     chart->settleLayout();
-    chart->reduceToColumns(content.line, ratio);
+    chart->reduceToColumns(content.lines, ratio);
     scene.render(&painter, target, QRectF(QPointF(), layout_size), Qt::IgnoreAspectRatio);
 }
 

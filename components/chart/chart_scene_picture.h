@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
+#include "components/chart/chart_line.h"
 #include "components/chart/chart_scene_palette.h"
 #include "plot/chart_layout.h"
 
@@ -16,18 +19,19 @@ class QWidget;
 // What a chart shows, apart from any widget showing it.
 struct ChartContent {
     QString title;
-    QColor line_color;
+    QColor line_color;  // the first line's
     ChartColours colours;
-    const plot::LinePoints &line;
+    std::vector<ChartLine> lines;
     plot::ChartFrame view;  // the zoom, the scale and the decimal separator
-    QString empty_text;     // drawn while the line has no points
+    QString empty_text;     // drawn while no line has points
 };
 
 // Draws a chart into `target` of the painter, as a saved picture or a page
 // of a report holds it: a chart of its own, laid out for `layout_size` (in the
 // chart's pixels, in which its fonts are sized) and scaled into the target,
-// its line reduced to the device pixels the target covers there. Only the
-// chart: none of a widget's mark, readout or buttons.
+// its lines reduced to the device pixels the target covers there, named by
+// the legend while there are several. Only the chart: none of a widget's
+// mark, readout or buttons.
 void paint_chart(QPainter &painter, const QRectF &target, QSizeF layout_size, const ChartContent &content);
 
 // A picture's pixels: its size in the chart's pixels, device pixels to one of

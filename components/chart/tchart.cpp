@@ -1,11 +1,13 @@
-// TChart, the widget: its settings, and the series drawn again when it, the
-// view or the plot's size changed. Its other jobs: the mark, its readout and
+// TChart, the widget: its settings and lines, and the lines drawn again when
+// they, the view or the plot's size changed. Its other jobs: the mark, its readout and
 // keys (tchart_mark.cpp), the drag zoom (tchart_zoom.cpp), the actions, tool
 // row and menu (tchart_actions.cpp), pictures and paper (tchart_pictures.cpp).
 #include "components/chart/tchart.h"
 
 #include <QAction>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "components/chart/chart_scene.h"
 #include "components/chart/chart_scene_mark.h"
@@ -18,15 +20,57 @@ TChart::TChart(QWidget *parent)
     : QChartView(new LineChart, parent),
       line_chart_(static_cast<LineChart *>(chart())),
       mark_(std::make_unique<ChartMark>(line_chart_)),
-      series_(new TLineSeries(this)),
+      series_{new TLineSeries(this)},
       tools_(new ChartTools(this, viewport())) {
     followPalette();
     viewport()->setMouseTracking(true);
     connect(tools_, &ChartTools::buttonsChanged, this, &TChart::placeTools);
     offerActions();
     connect(line_chart_, &QChart::plotAreaChanged, this, &TChart::plotAreaChanged);
-    connect(series_, &TLineSeries::cleared, this, &TChart::seriesCleared);
-    connect(series_, &TLineSeries::changed, this, &TChart::invalidate);
+    follow(series_.front());
+}
+
+void TChart::follow(TLineSeries *series) {
+    connect(series, &TLineSeries::cleared, this, &TChart::seriesCleared);
+    connect(series, &TLineSeries::changed, this, &TChart::invalidate);
+    connect(series, &TLineSeries::titleChanged, this, &TChart::invalidate);
+}
+
+TLineSeries *TChart::AddSeries() {
+    auto *series = new TLineSeries(this);
+    series_.push_back(series);
+    follow(series);
+    invalidate();
+    return series;
+}
+
+void TChart::RemoveSeries(TLineSeries *series) {
+    const auto found = std::find(series_.begin() + 1, series_.end(), series);
+    if (found == series_.end()) return;
+    series_.erase(found);
+    delete series;
+    // The lines after it move up a place: what was drawn of them is no longer theirs.
+    unmark();
+    line_chart_->forgetPoints();
+    invalidate();
+}
+
+QPen TChart::SeriesPen(qsizetype index) const { return line_chart_->linePen(index); }
+
+const std::vector<plot::Point> &TChart::DrawnPoints(qsizetype index) const {
+    static const std::vector<plot::Point> none;
+    const plot::ChartLayout &drawn = drawnLayout();
+    return index >= 0 && static_cast<std::size_t>(index) < drawn.line_count()
+               ? drawn.line(static_cast<std::size_t>(index)).drawn
+               : none;
+}
+
+const std::vector<plot::Point> &TChart::PlottedPoints(qsizetype index) const {
+    static const std::vector<plot::Point> none;
+    const plot::ChartLayout &drawn = drawnLayout();
+    return index >= 0 && static_cast<std::size_t>(index) < drawn.line_count()
+               ? drawn.line(static_cast<std::size_t>(index)).plotted
+               : none;
 }
 
 TChart::~TChart() = default;
@@ -37,10 +81,7 @@ void TChart::setTitle(const QString &title) { chart()->setTitle(title); }
 
 QColor TChart::seriesColor() const { return line_chart_->lineColor(); }
 
-void TChart::setSeriesColor(const QColor &color) {
-    line_chart_->setLineColor(color);
-    mark_->setColor(color);
-}
+void TChart::setSeriesColor(const QColor &color) { line_chart_->setLineColor(color); }
 
 QString TChart::emptyText() const { return line_chart_->emptyText(); }
 
@@ -66,17 +107,23 @@ ChartContent TChart::content() const {
     view.zoom = zoom_;
     view.logarithmic = logarithmic_;
     view.separator = separator_.toStdString();
-    return {title(), seriesColor(), chart_colours(palette()), series_->Line(), std::move(view), emptyText()};
+    std::vector<ChartLine> lines;
+    for (const TLineSeries *series : series_) lines.push_back({series->Line(), series->Title()});
+    return {title(), seriesColor(), chart_colours(palette()), std::move(lines), std::move(view), emptyText()};
+}
+
+bool TChart::anyPoints() const {
+    return std::any_of(series_.begin(), series_.end(), [](const TLineSeries *series) { return series->Count() > 0; });
 }
 
 void TChart::Redraw() {
     if (!stale_) return;
     stale_ = false;
-    series_->Drawn();
+    for (TLineSeries *series : series_) series->Drawn();
     unmark();
     drawn_size_ = size();
     const ChartContent shown = content();
-    line_chart_->layOut(shown.line, shown.view, devicePixelRatioF());
+    line_chart_->layOut(shown.lines, shown.view, devicePixelRatioF());
     logarithmic_action_->setEnabled(drawnLayout().logarithmic_offered);
 }
 
@@ -101,10 +148,10 @@ void TChart::seriesCleared() {
 }
 
 void TChart::plotAreaChanged() {
-    if (series_->Count() > 0 && line_chart_->pixelColumns(devicePixelRatioF()) != drawnLayout().columns)
+    if (anyPoints() && line_chart_->pixelColumns(devicePixelRatioF()) != drawnLayout().columns)
         invalidate();
     else
-        line_chart_->placeLine();
+        line_chart_->placeLines();
     placeMark();
     placeTools();
 }

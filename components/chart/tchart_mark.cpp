@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
+#include <algorithm>
 #include <limits>
 
 #include "components/chart/chart_scene.h"
@@ -16,18 +17,46 @@ void TChart::setPointText(std::function<QString(qsizetype)> text) { point_text_ 
 
 QString TChart::PointText(qsizetype index) const {
     if (point_text_) return point_text_(index);
-    const plot::Point point = series_->Points()[static_cast<std::size_t>(index)];
-    return QStringLiteral("%1: %2").arg(point.x, 0, 'g', 17).arg(point.y, 0, 'g', 17);
+    QString sums;
+    for (const TLineSeries *series : series_) {
+        if (index >= series->Count()) continue;
+        if (!sums.isEmpty()) sums += QStringLiteral("; ");
+        sums += QStringLiteral("%1").arg(series->Points()[static_cast<std::size_t>(index)].y, 0, 'g', 17);
+    }
+    return QStringLiteral("%1: %2").arg(PointYear(index), 0, 'g', 17).arg(sums);
+}
+
+qsizetype TChart::PointCount() const {
+    qsizetype most = 0;
+    for (const TLineSeries *series : series_) most = std::max(most, series->Count());
+    return most;
+}
+
+double TChart::PointYear(qsizetype index) const {
+    for (const TLineSeries *series : series_)
+        if (index >= 0 && index < series->Count()) return series->Points()[static_cast<std::size_t>(index)].x;
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 plot::PointsInView TChart::pointsInView() const {
     const plot::ChartLayout &drawn = drawnLayout();
-    return {series_->Points(), drawn.first, drawn.end, drawn.x_range};
+    // The layout's lines are the series' until a line goes, which forgets every line's points in view.
+    const std::size_t longest = drawn.longest_in_view();
+    const plot::LineLayout &line = drawn.line(longest);
+    if (!line.in_view()) return {{}, 0, 0, drawn.x_range};
+    return {series_[longest]->Points(), line.first, line.end, drawn.x_range};
 }
 
 void TChart::placeMark() {
     if (marked_ < 0) return;
-    mark_->showAt(line_chart_->positionOf(series_->Points()[static_cast<std::size_t>(marked_)]));
+    const plot::ChartLayout &drawn = drawnLayout();
+    const auto index = static_cast<std::size_t>(marked_);
+    QList<ChartMark::Dot> dots;
+    for (std::size_t line = 0; line < series_.size() && line < drawn.line_count(); ++line)
+        if (index >= drawn.line(line).first && index < drawn.line(line).end)
+            dots.append({line_chart_->positionOf(series_[line]->Points()[index]),
+                         SeriesPen(static_cast<qsizetype>(line)).color()});
+    mark_->showAt(dots);
 }
 
 void TChart::markNearest(QPoint position) {
@@ -56,7 +85,7 @@ void TChart::mark(qsizetype index) {
     if (index == marked_) return;
     marked_ = index;
     placeMark();
-    QAccessibleValueChangeEvent event(this, series_->Points()[static_cast<std::size_t>(index)].x);
+    QAccessibleValueChangeEvent event(this, PointYear(index));
     QAccessible::updateAccessibility(&event);
     // Readers speak a newly focused child, not a value: the marked point is one (chart_accessible.h).
     if (!QAccessible::isActive() || !hasFocus()) return;
@@ -78,10 +107,9 @@ void TChart::unmark() {
 QString TChart::ReadoutText() const { return mark_->readoutText(); }
 
 std::pair<double, double> TChart::YearsInView() const {
-    const plot::ChartLayout &drawn = drawnLayout();
-    if (drawn.first >= drawn.end) return {drawn.x_range.low, drawn.x_range.high};
-    const std::span<const plot::Point> points = series_->Points();
-    return {points[drawn.first].x, points[drawn.end - 1].x};
+    const plot::PointsInView view = pointsInView();
+    if (view.empty()) return {view.years.low, view.years.high};
+    return {view.points[view.first].x, view.points[view.end - 1].x};
 }
 
 bool TChart::MarkYear(double x) {

@@ -8,12 +8,16 @@
 #include "components/chart/chart_scene_picture.h"
 #include "components/chart/tlineseries.h"
 
-void TChart::Paint(QPainter &painter, const QRectF &target) const { Paint(painter, target, series_->Line()); }
+void TChart::Paint(QPainter &painter, const QRectF &target) const { Paint(painter, target, content().lines); }
 
 void TChart::Paint(QPainter &painter, const QRectF &target, const plot::LinePoints &line) const {
+    Paint(painter, target, {{line, Series()->Title()}});
+}
+
+void TChart::Paint(QPainter &painter, const QRectF &target, const std::vector<ChartLine> &lines) const {
     const qreal chart_pixels = static_cast<qreal>(logicalDpiX()) / painter.device()->logicalDpiX();
     const ChartContent shown = content();
-    const ChartContent on_paper{shown.title, shown.line_color, paper_colours(), line, shown.view, shown.empty_text};
+    const ChartContent on_paper{shown.title, shown.line_color, paper_colours(), lines, shown.view, shown.empty_text};
     paint_chart(painter, target, target.size() * chart_pixels, on_paper);
 }
 

@@ -1,4 +1,4 @@
-// The chart's series (TLineSeries): its points stored, and their change announced once a draw.
+// The chart's series (TLineSeries): its points stored, and their change announced once a draw; its title.
 #include "components/chart/tlineseries.h"
 
 TLineSeries::TLineSeries(QObject *parent) : QObject(parent) {}
@@ -33,6 +33,12 @@ void TLineSeries::Show(std::shared_ptr<const plot::LinePoints> line) {
     shown_ = std::move(line);
     emit cleared();
     announceChange();
+}
+
+void TLineSeries::setTitle(const QString &title) {
+    if (title == title_) return;
+    title_ = title;
+    emit titleChanged();
 }
 
 plot::LinePoints &TLineSeries::own() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 #include <span>
@@ -8,7 +9,8 @@
 #include "plot/line_points.h"
 #include "plot/point.h"
 
-// A line of points, as a TChart draws it. Adding a point only stores it
+// A line of points, as a TChart draws it, and its title, the name a legend
+// gives it while the chart shows several lines. Adding a point only stores it
 // (plot::LinePoints) and says so once: changed() is raised on the first
 // change after the line was last drawn (Drawn()), so that a run adding
 // millions of points announces them once. Points are expected in ascending x.
@@ -40,11 +42,15 @@ public:
     // The points as they are now have been drawn: the next change is announced.
     void Drawn() { announced_ = false; }
 
+    QString Title() const { return title_; }
+    void setTitle(const QString &title);
+
 signals:
     // All points are gone: indices into the old ones mean nothing now.
     void cleared();
     // Points were added or cleared since the line was last drawn.
     void changed();
+    void titleChanged();
 
 private:
     void announceChange();
@@ -54,4 +60,5 @@ private:
     plot::LinePoints line_;
     std::shared_ptr<const plot::LinePoints> shown_;  // none while line_ is shown
     bool announced_ = false;
+    QString title_;
 };

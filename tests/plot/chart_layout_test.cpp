@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,8 @@
 
 namespace {
 
+using line_shapes::first_difference;
+using line_shapes::plain_reduction;
 using plot::Point;
 
 struct ChartLayoutTest : testing::Test {
@@ -154,6 +159,127 @@ TEST(ChartLayout, ASingleYearOrNoPointStillSpansItsAxes) {
     EXPECT_LT(layout.y_range.low, 10500);
     EXPECT_GT(layout.y_range.high, 10500);
     EXPECT_FALSE(layout.x_ticks.empty());
+}
+
+// Two lines over the same years, a point a year from 2012 on, as the chart
+// shows a run and its twin: either may stop sooner or have no points.
+struct TwoLinesCase {
+    const char *name;
+    std::vector<double> first_sums;
+    std::vector<double> second_sums;
+    struct View {
+        std::optional<plot::Range> zoom;
+        bool logarithmic;
+    } view;
+    struct InView {
+        std::size_t first;
+        std::size_t end;
+    };
+    struct Expected {
+        plot::Range x_range;
+        plot::Range y_range;
+        InView first_line;
+        InView second_line;
+        std::size_t longest;
+    } expected;
+};
+
+class TwoLines : public testing::TestWithParam<TwoLinesCase> {
+protected:
+    static plot::LinePoints line_of(const std::vector<double> &sums) {
+        plot::LinePoints line;
+        for (std::size_t i = 0; i < sums.size(); ++i) line.add(std::vector<Point>{{2012.0 + double(i), sums[i]}});
+        return line;
+    }
+};
+
+TEST_P(TwoLines, ShareTheAxesAndKeepTheirOwnPoints) {
+    const TwoLinesCase &given = GetParam();
+    const TwoLinesCase::Expected &expected = given.expected;
+    const plot::LinePoints first = line_of(given.first_sums), second = line_of(given.second_sums);
+    const plot::LinePoints *const lines[] = {&first, &second};
+    plot::ChartFrame frame{given.view.zoom, given.view.logarithmic, ",", 600, 400, 500, {}};
+    frame.label_width = [](std::string_view label) { return 7 * static_cast<int>(label.size()); };
+    plot::ChartLayout layout = plot::lay_out_chart(lines, frame);
+    EXPECT_EQ(layout.logarithmic_shown, given.view.logarithmic);
+    EXPECT_EQ(layout.x_range.low, expected.x_range.low);
+    EXPECT_EQ(layout.x_range.high, expected.x_range.high);
+    EXPECT_EQ(layout.y_range.low, expected.y_range.low);
+    EXPECT_EQ(layout.y_range.high, expected.y_range.high);
+    ASSERT_EQ(layout.line_count(), 2u);
+    for (const auto &[index, in_view] : {std::pair{0u, expected.first_line}, std::pair{1u, expected.second_line}}) {
+        EXPECT_EQ(layout.line(index).first, in_view.first) << "line " << index;
+        EXPECT_EQ(layout.line(index).end, in_view.end) << "line " << index;
+    }
+    EXPECT_EQ(layout.longest_in_view(), expected.longest);
+    // Each line reduced on its own, in any number of columns, and plotted within the axes.
+    for (const int columns : {500, 2}) {
+        if (columns != layout.columns) layout.reduce(lines, columns);
+        for (std::size_t index = 0; index < 2; ++index) {
+            const plot::LineLayout &shown = layout.line(index);
+            const std::span<const Point> in_view = lines[index]->points().subspan(shown.first, shown.end - shown.first);
+            EXPECT_EQ(first_difference(shown.drawn, plain_reduction(in_view, columns)), "")
+                << "line " << index << " in " << columns;
+            ASSERT_EQ(shown.plotted.size(), shown.drawn.size());
+            for (const Point &point : shown.plotted) EXPECT_TRUE(point.y >= 0 && point.y <= 1) << point.y;
+        }
+    }
+}
+
+constexpr TwoLinesCase::View whole{std::nullopt, false};
+constexpr TwoLinesCase::View logarithmic{std::nullopt, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartLayout, TwoLines,
+    testing::Values(
+        TwoLinesCase{
+            "the sums of both", {1, 2, 3, 4}, {10, 0.5, 7, 8}, whole, {{2012, 2015}, {0.5, 10}, {0, 4}, {0, 4}, 0}},
+        TwoLinesCase{
+            "the years of the longer", {1, 2}, {1, 2, 3, 4, 5}, whole, {{2012, 2016}, {1, 5}, {0, 2}, {0, 5}, 1}},
+        TwoLinesCase{"the first without points", {}, {3, 4, 5}, whole, {{2012, 2014}, {3, 5}, {0, 0}, {0, 3}, 1}},
+        TwoLinesCase{"the second without points", {3, 4, 5}, {}, whole, {{2012, 2014}, {3, 5}, {0, 3}, {0, 0}, 0}},
+        TwoLinesCase{"neither with points", {}, {}, whole, {{0, 1}, {0, 1}, {0, 0}, {0, 0}, 0}},
+        // The first line reaches 0 and ends there; the second runs on, and the mark with it.
+        TwoLinesCase{"logarithmic with one line reaching 0",
+                     {100, 10, 1, 0, 0},
+                     {100, 1000, 1E4, 1E5, 1E6},
+                     logarithmic,
+                     {{2012, 2016}, {1, 1E6}, {0, 3}, {0, 5}, 1}},
+        TwoLinesCase{"logarithmic with one line never above 0",
+                     {-1, -2},
+                     {5, 50},
+                     logarithmic,
+                     {{2012, 2013}, {5, 50}, {0, 0}, {0, 2}, 1}},
+        // 2014.5..2019: the years 2015 to 2019, points 3 to 7.
+        TwoLinesCase{"zoomed",
+                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                     {9, 8, 7, 6.5, 6, 5.5},
+                     {plot::Range{2014.5, 2019}, false},
+                     {{2014.5, 2019}, {4, 8}, {3, 8}, {3, 6}, 0}},
+        TwoLinesCase{"zoomed past the end of the shorter",
+                     {1, 2, 3, 4, 5, 6},
+                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                     {plot::Range{2019.5, 2030}, false},
+                     {{2019.5, 2030}, {9, 10}, {6, 6}, {8, 10}, 1}}),
+    [](const testing::TestParamInfo<TwoLinesCase> &param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(ChartLayout, EachLineRunsOnToThePlotsEdgesTowardsItsOwnPointsBeyond) {
+    // A zigzag between 0 and 10 a year, and a flat line at 5 that stops in view.
+    plot::LinePoints zigzag, flat;
+    for (int year = 0; year < 7; ++year) zigzag.add(std::vector<Point>{{double(year), year % 2 == 0 ? 0.0 : 10.0}});
+    flat.add(std::vector<Point>{{0, 5}, {1, 5}, {2, 5}, {3, 5}});
+    const plot::LinePoints *const lines[] = {&zigzag, &flat};
+    const plot::ChartFrame frame{plot::Range{1.5, 4.5}, false, ",", 600, 400, 500, [](std::string_view) { return 30; }};
+    const plot::ChartLayout layout = plot::lay_out_chart(lines, frame);
+    EXPECT_EQ(layout.line(0).enters, (Point{1.5, 0.5}));
+    EXPECT_EQ(layout.line(0).leaves, (Point{4.5, 0.5}));
+    // Halfway up, from the year before the view; and no way out past its last point.
+    EXPECT_EQ(layout.line(1).enters, (Point{1.5, 0.5}));
+    EXPECT_FALSE(layout.line(1).leaves);
 }
 
 struct YearLabelMarginsCase {

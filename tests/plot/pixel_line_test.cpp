@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
@@ -29,11 +32,11 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // The lit pixels of a line drawn into rows that held something else before,
 // with a gap between rows that must stay untouched; any pixel neither lit
 // nor transparent is a fault, shown as (-1, -1).
-Pixels ours(const Points &points, int width = 64, int height = 64, int thickness = 1) {
+Pixels ours(const Points &points, int width = 64, int height = 64, int thickness = 1, std::vector<int> dashes = {}) {
     constexpr std::uint32_t before = 0x80402010;
     const std::ptrdiff_t stride = width + 3;
     std::vector<std::uint32_t> memory(static_cast<std::size_t>(stride * std::max(height, 1)), before);
-    plot::draw_pixel_line({memory.data(), width, height, stride}, points, red, thickness);
+    plot::draw_pixel_line({memory.data(), width, height, stride}, points, red, thickness, dashes);
     Pixels pixels;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < stride; ++x) {
@@ -112,6 +115,59 @@ TEST(PixelLine, AThickLineIsTheThinOneGrownRightAndDown) {
                 for (int dy = 0; dy < 2; ++dy)
                     if (x + dx < 64 && y + dy < 64) grown.insert({x + dx, y + dy});
         EXPECT_EQ(ours(points, 64, 64, 2), grown);
+    }
+}
+
+// The pixels of `line` whose place along a stretch of it, from 0 at `from`,
+// falls in a dash of {4, 2}.
+Pixels dashes_of(const Pixels &line, std::pair<int, int> from) {
+    Pixels dashes;
+    for (const auto &[x, y] : line)
+        if (std::max(std::abs(x - from.first), std::abs(y - from.second)) % 6 < 4) dashes.insert({x, y});
+    return dashes;
+}
+
+struct DashedStretch {
+    const char *name;
+    std::pair<int, int> from;
+    std::pair<int, int> to;
+};
+
+void PrintTo(const DashedStretch &stretch, std::ostream *out) { *out << stretch.name; }
+
+class DashedPixelLine : public testing::TestWithParam<DashedStretch> {};
+
+// Along, down, up, steep and gentle: the dashes are counted from where the
+// line starts, a pixel a step, as its own pixels are stepped.
+TEST_P(DashedPixelLine, LightsTheDashesOfTheWholeLinesPixels) {
+    const auto &[name, from, to] = GetParam();
+    const Pixels whole = ours({centre(from), centre(to)});
+    EXPECT_EQ(ours({centre(from), centre(to)}, 64, 64, 1, {4, 2}), dashes_of(whole, from));
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelLine, DashedPixelLine,
+                         testing::Values(DashedStretch{"along", {0, 5}, {40, 5}},
+                                         DashedStretch{"back", {40, 5}, {0, 5}}, DashedStretch{"down", {3, 0}, {3, 40}},
+                                         DashedStretch{"up", {3, 40}, {3, 0}}, DashedStretch{"gently", {0, 0}, {60, 7}},
+                                         DashedStretch{"steeply", {2, 60}, {9, 1}}),
+                         [](const testing::TestParamInfo<DashedStretch> &param) { return param.param.name; });
+
+TEST(PixelLine, ADashedLineLightsSomeOfTheWholeLinesPixelsAndBreaksInEachStretch) {
+    for (const Points &points : {line_shapes::zigzag(), Points{{0, 0}, {10, 3}, {20, 20}, {21, 5}, {40, 5}}}) {
+        for (const std::vector<int> &dashes : {std::vector{4, 2}, std::vector{1, 2}}) {
+            const Pixels whole = ours(points), dashed = ours(points, 64, 64, 1, dashes);
+            EXPECT_TRUE(std::includes(whole.begin(), whole.end(), dashed.begin(), dashed.end()));
+            // At most two of three pixels of a dash and its gap, and at least a third of a dot's: a real break.
+            const auto share = static_cast<double>(dashed.size()) / static_cast<double>(whole.size());
+            EXPECT_TRUE(share > 0.2 && share < 0.8) << share;
+        }
+        // Twice as thick, twice as long: the thin line's dashes grown right and down.
+        Pixels grown;
+        for (const auto &[x, y] : ours(points, 64, 64, 1, {8, 4}))
+            for (int dx = 0; dx < 2; ++dx)
+                for (int dy = 0; dy < 2; ++dy)
+                    if (x + dx < 64 && y + dy < 64) grown.insert({x + dx, y + dy});
+        EXPECT_EQ(ours(points, 64, 64, 2, {4, 2}), grown);
     }
 }
 
