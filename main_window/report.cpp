@@ -20,6 +20,7 @@
 
 #include "components/app/save_file.h"
 #include "components/app/tapplication.h"
+#include "components/chart/chart_line.h"
 #include "components/chart/tchart.h"
 #include "components/grid/tstringgrid.h"
 #include "main_window/qt_text.h"
@@ -195,9 +196,12 @@ void draw_first_page(QPainter &painter, Page &page, const FirstPage &first, cons
     for (const QString &line : first.lines) top = page.text(top, line);
 
     // The run's points laid out for the page at its resolution (TChart::Paint)
-    // with the zoom and scale on screen: its texts as text, its line a
-    // polyline on a vector device.
-    if (first.chart.height() > 0) chart.Paint(painter, first.chart, run.points());
+    // with the zoom and scale on screen: its texts as text, its lines
+    // polylines on a vector device, named in the legend when there are several.
+    if (first.chart.height() <= 0) return;
+    std::vector<ChartLine> lines;
+    for (qsizetype line = 0; line < run.line_count(); ++line) lines.push_back({run.points(line), run.line_title(line)});
+    chart.Paint(painter, first.chart, lines);
 }
 
 // Rows of the table from `top` down: its note, then its column groups, each
