@@ -20,6 +20,7 @@
 
 #include "components/app/save_file.h"
 #include "components/app/tapplication.h"
+#include "components/chart/chart_line.h"
 #include "components/chart/tchart.h"
 #include "components/grid/tstringgrid.h"
 #include "main_window/qt_text.h"
@@ -196,11 +197,10 @@ void draw_first_page(QPainter &painter, Page &page, const FirstPage &first, cons
 
     // The run's points laid out for the page at its resolution (TChart::Paint)
     // with the zoom and scale on screen: its texts as text, its lines
-    // polylines on a vector device, named in a legend while there are several.
+    // polylines on a vector device, named in the legend when there are several.
     if (first.chart.height() <= 0) return;
     std::vector<ChartLine> lines;
-    for (qsizetype line = 0; line < run.line_count(); ++line)
-        lines.push_back({run.points(line), run.compared() ? run.line_title(line) : QString()});
+    for (qsizetype line = 0; line < run.line_count(); ++line) lines.push_back({run.points(line), run.line_title(line)});
     chart.Paint(painter, first.chart, lines);
 }
 

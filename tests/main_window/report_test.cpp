@@ -76,11 +76,12 @@ QStringList page_texts(const QString &pdf) {
     return pages;
 }
 
-// A word of a page and its left and right edges, in points, as pdftotext -bbox places it.
+// A word of a page, its left and right edges and its top, in points, as pdftotext -bbox places it.
 struct PlacedWord {
     QString text;
     double left;
     double right;
+    double top;
 };
 
 QList<PlacedWord> placed_words(const QString &pdf, int page) {
@@ -88,10 +89,11 @@ QList<PlacedWord> placed_words(const QString &pdf, int page) {
     const QString html = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
                                                                QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
     QList<PlacedWord> words;
     for (const QRegularExpressionMatch &match : word.globalMatch(html))
-        words.append({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
+        words.append({match.captured(4), match.captured(1).toDouble(), match.captured(3).toDouble(),
+                      match.captured(2).toDouble()});
     return words;
 }
 
@@ -184,6 +186,7 @@ private slots:
     void a_compared_report_says_each_lines_result_and_stop_data();
     void a_compared_report_says_each_lines_result_and_stop();
     void a_compared_report_holds_every_column_under_its_header_on_each_page();
+    void a_compared_reports_chart_draws_both_lines_and_names_them();
     void a_compared_report_leaves_a_lines_cells_empty_past_its_stop_data();
     void a_compared_report_leaves_a_lines_cells_empty_past_its_stop();
     void with_the_comparison_off_again_the_report_is_the_run_alones();
@@ -802,6 +805,46 @@ void ReportTest::a_compared_report_holds_every_column_under_its_header_on_each_p
     }
     QVERIFY(!group_lefts.isEmpty());
     QCOMPARE(distinct_edges(sum_rights), 2 * group_lefts.size());
+}
+
+void ReportTest::a_compared_reports_chart_draws_both_lines_and_names_them() {
+    // A century at 5 % and 1 %: the two lines rise to a third and to the whole of the chart's height.
+    run_compared({"10000", "100", "5", "1", true});
+    const QString pdf = save(QStringLiteral("compared.pdf"));
+
+    // The legend in the chart, between its title and the table's header: each line by its title.
+    QList<PlacedWord> words = placed_words(pdf, 1);
+    double chart_top = -1, table_top = -1;
+    for (const PlacedWord &word : words) {
+        if (word.text == "Графики") chart_top = word.top;
+        if (word.text == "Год") table_top = word.top;
+    }
+    QVERIFY(chart_top > 0 && table_top > chart_top);
+    std::sort(words.begin(), words.end(), [](const PlacedWord &a, const PlacedWord &b) {
+        return std::abs(a.top - b.top) > 0.5 ? a.top < b.top : a.left < b.left;
+    });
+    QStringList in_chart;
+    for (const PlacedWord &word : words)
+        if (word.top > chart_top && word.top < table_top) in_chart << word.text;
+    const QString chart_text = in_chart.join(QLatin1Char(' '));
+    QVERIFY2(chart_text.contains("С учетом инфляции") && chart_text.contains("Без учета инфляции"), qPrintable(chart_text));
+
+    // Both lines on the page as a raster of it shows: the run's red, its twin's in a colour of its own.
+    poppler(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, folder_.filePath(QStringLiteral("compared"))});
+    const QImage first(folder_.filePath(QStringLiteral("compared.ppm")));
+    QVERIFY(!first.isNull());
+    int red = 0, blue = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QColor pixel = first.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 100 && pixel.blue() < 100) ++red;
+            if (pixel.blue() > 150 && pixel.red() < 100) ++blue;
+        }
+    // More than the legend's samples alone: each line across the plot.
+    QVERIFY2(red > 250 && blue > 250, qPrintable(QStringLiteral("red %1, blue %2").arg(red).arg(blue)));
 }
 
 void ReportTest::a_compared_report_leaves_a_lines_cells_empty_past_its_stop_data() {
