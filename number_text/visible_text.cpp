@@ -42,10 +42,10 @@ bool is_invisible_format_character(char32_t c) {
     return after != invisible_format_characters.begin() && c <= (after - 1)->last;
 }
 
-std::string visible_text(std::string_view text) {
-    // Most texts are ASCII: nothing to look at.
-    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= least_lead_byte; }))
-        return std::string(text);
+namespace {
+
+// One pass over the text, each invisible format character left out.
+std::string without_invisible_characters(std::string_view text) {
     std::string visible;
     visible.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -54,6 +54,23 @@ std::string visible_text(std::string_view text) {
         if (character.length == 0 || !is_invisible_format_character(character.code_point))
             visible.append(text, i, length);
         i += length;
+    }
+    return visible;
+}
+
+}  // namespace
+
+std::string visible_text(std::string_view text) {
+    // Most texts are ASCII: nothing to look at.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= least_lead_byte; }))
+        return std::string(text);
+    // Bytes that are not UTF-8 either side of a character left out can make
+    // another one together: passes go on until none is left, so that the text
+    // read is the same however often it was made visible.
+    std::string visible = without_invisible_characters(text);
+    for (std::size_t before = text.size(); visible.size() < before;) {
+        before = visible.size();
+        visible = without_invisible_characters(visible);
     }
     return visible;
 }

@@ -19,7 +19,12 @@ void PrintTo(const VisibleCase &c, std::ostream *os) { *os << testing::PrintToSt
 class VisibleText : public testing::TestWithParam<VisibleCase> {};
 
 // What a field hands to the number readings: the characters that show.
-TEST_P(VisibleText, KeepsWhatShows) { EXPECT_EQ(number_text::visible_text(GetParam().text), GetParam().visible); }
+// Made visible again, it stays as it is: the window and mirtal-table read the same however often it was.
+TEST_P(VisibleText, KeepsWhatShows) {
+    const std::string visible = number_text::visible_text(GetParam().text);
+    EXPECT_EQ(visible, GetParam().visible);
+    EXPECT_EQ(number_text::visible_text(visible), visible);
+}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(NumberText, VisibleText, testing::Values(
@@ -43,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(NumberText, VisibleText, testing::Values(
     VisibleCase{"\xE2\x80" "1", "\xE2\x80" "1"},
     VisibleCase{"\xF0\x82\x80\x8B", "\xF0\x82\x80\x8B"},
     VisibleCase{"\xED\xA0\x80", "\xED\xA0\x80"},
+    // ... unless a format character left out between them joins them into another one, left out too.
+    VisibleCase{"\xD8\xD8\x9C\x9C" "1,", "1,"},
+    VisibleCase{"\xE2\xE2\x80\x8B\x80\x8F" "5", "5"},
     VisibleCase{"", ""}));
 // clang-format on
 
