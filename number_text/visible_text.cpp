@@ -44,18 +44,15 @@ bool is_invisible_format_character(char32_t c) {
 
 namespace {
 
-// One pass over the text, each invisible format character left out.
-std::string without_invisible_characters(std::string_view text) {
-    std::string visible;
-    visible.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const Utf8Character character = first_utf8_character(text.substr(i));
-        const std::size_t length = std::max<std::size_t>(character.length, 1);
-        if (character.length == 0 || !is_invisible_format_character(character.code_point))
-            visible.append(text, i, length);
-        i += length;
+// Leaves out the character `text` ends with when it is an invisible format character.
+void drop_invisible_end(std::string &text) {
+    for (std::size_t length = 2; length <= std::min<std::size_t>(4, text.size()); ++length) {
+        const Utf8Character character = first_utf8_character(std::string_view(text).substr(text.size() - length));
+        if (character.length == length && is_invisible_format_character(character.code_point)) {
+            text.resize(text.size() - length);
+            return;
+        }
     }
-    return visible;
 }
 
 }  // namespace
@@ -64,13 +61,17 @@ std::string visible_text(std::string_view text) {
     // Most texts are ASCII: nothing to look at.
     if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= least_lead_byte; }))
         return std::string(text);
-    // Bytes that are not UTF-8 either side of a character left out can make
-    // another one together: passes go on until none is left, so that the text
-    // read is the same however often it was made visible.
-    std::string visible = without_invisible_characters(text);
-    for (std::size_t before = text.size(); visible.size() < before;) {
-        before = visible.size();
-        visible = without_invisible_characters(visible);
+    // A character at a time (a byte that is not UTF-8 alone), each left out
+    // as soon as the text ends with it: so that stray bytes either side of a
+    // character left out, which can make another one together, are left out
+    // with it, and the text made visible again stays as it is.
+    std::string visible;
+    visible.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = std::max<std::size_t>(first_utf8_character(text.substr(i)).length, 1);
+        visible.append(text, i, length);
+        drop_invisible_end(visible);
+        i += length;
     }
     return visible;
 }

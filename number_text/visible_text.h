@@ -18,7 +18,9 @@ bool is_invisible_format_character(char32_t c);
 // A field's text as it shows, for the number readings: without the invisible
 // format characters, so that 100 between direction marks reads as the 100
 // it shows. The readings themselves stay byte for byte what they are; bytes
-// that are not well-formed UTF-8 are kept as they come.
+// that are not well-formed UTF-8 are kept as they come, unless leaving out a
+// character between them makes them one, left out too: the text made visible
+// again stays as it is.
 // Ex: "\u200F100\u200E" -> "100";  "1\u200B000" -> "1000";  "\uFEFF12" -> "12"
 //     "1 000" -> "1 000";  "\xFF1" -> "\xFF1"
 std::string visible_text(std::string_view text);
