@@ -245,6 +245,33 @@ void draw_chart(benchmark::State &state) {
 
 BENCHMARK(draw_chart)->Arg(2000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
+// The same with a second line of as many points over the same years, as the
+// window shows a run beside its twin: each line is reduced and drawn on its
+// own, dashed, so two cost about twice one.
+void draw_two_line_chart(benchmark::State &state) {
+    const auto count = static_cast<int>(state.range(0));
+    auto *chart = widget<TChart>("Chart1");
+    widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet1"));
+    TLineSeries *twin = chart->AddSeries();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill_chart(count, 0);
+        twin->Clear();
+        twin->AddPoints(wavering_line(count, count / 2.0));
+        evict_caches();
+        state.ResumeTiming();
+        chart->Redraw();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        chart->viewport()->repaint();
+    }
+    state.counters["drawn_points"] = static_cast<double>(chart->DrawnPoints(0).size() + chart->DrawnPoints(1).size());
+    chart->RemoveSeries(twin);
+    QApplication::processEvents();
+}
+
+BENCHMARK(draw_two_line_chart)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
 // Two million points above 0 drawn anew: after a refill (the first draw), after
 // the chart's size changed, after the value axis switched between linear
 // and logarithmic. Each redraw reduces all points to the new pixel columns.
@@ -386,6 +413,8 @@ int main(int argc, char **argv) {
                                       {"open_table_and_chart/million_shrinking", "bare_compounding_loop/million_shrinking", 1.5},
                                       {"open_table_and_chart/long_changing", "bare_compounding_loop/long_changing", 1.5},
                                       {"draw_chart/2000000", "draw_chart/2000", 1.5},
+                                      // A second line is reduced and drawn as the first is.
+                                      {"draw_two_line_chart/2000000", "draw_chart/2000000", 2.0},
                                       {"redraw_chart/after_resize", "redraw_chart/first", 1.5},
                                       {"redraw_chart/after_log_toggle", "redraw_chart/first", 1.5},
                                       {"save_report/largest_flat", "save_report/default_run", 2.0},

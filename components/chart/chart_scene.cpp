@@ -162,7 +162,7 @@ void LineChart::layOut(const std::vector<ChartLine> &lines, plot::ChartFrame vie
     }
     QList<ChartLegend::Entry> entries;
     if (lines.size() > 1)
-        for (const ChartLine &line : lines) entries.append({QPen(), line.title});
+        for (const ChartLine &line : lines) entries.append({linePen(entries.size()), line.title});
     legend_->setEntries(std::move(entries));
     legend_->setVisible(lines.size() > 1);
     penLines();
@@ -197,6 +197,7 @@ void LineChart::keepRoomForLegend() {
 }
 
 void LineChart::placeLegend() {
+    if (!legend_->isVisible()) return;
     const double width = size().width() - 2 * legend_side;
     const double height = legend_->heightFor(width);
     legend_->placeIn(QRectF(legend_side, size().height() - bottom_margin - height, width, height));

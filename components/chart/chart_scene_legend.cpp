@@ -24,6 +24,7 @@ constexpr double row_gap = 2;
 ChartLegend::ChartLegend(QGraphicsItem *parent) : QGraphicsItem(parent) {}
 
 void ChartLegend::setEntries(QList<Entry> entries) {
+    if (entries == entries_) return;
     entries_ = std::move(entries);
     placeIn({pos(), QSizeF(width_, 0)});
 }

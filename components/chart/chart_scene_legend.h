@@ -23,6 +23,7 @@ public:
     struct Entry {
         QPen pen;
         QString title;
+        friend bool operator==(const Entry &, const Entry &) = default;
     };
 
     explicit ChartLegend(QGraphicsItem *parent);

@@ -20,6 +20,7 @@ void PlotLine::set(QPolygonF polygon, const QRectF &plot) {
 }
 
 void PlotLine::setPen(const QPen &pen) {
+    if (pen == pen_) return;
     pen_ = pen;
     picture_stale_ = true;
     update();

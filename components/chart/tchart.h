@@ -42,18 +42,18 @@ struct ChartContent;
 // The mark moves over the points of the longest line in view, so that its
 // index is the same year on every line, and its dot is drawn on each line
 // that has that point in view. The point of the nearest x under the pointer
-// is marked and its PointText shown as a tooltip; from the keyboard, Left and Right move the mark a point
-// at a time, PageUp and PageDown a tenth of the view (at least a point), Home
-// and End to the first and last point in view, the text shown beside it;
-// screen readers get the marked year as the chart's value, its text as the
-// value's text (chart_accessible.h); dragging across the plot zooms into
-// those x (the y axis fits what is in view), a double click or «Показать всё»
-// shows everything again. The context menu also switches a logarithmic y axis
-// (kept for later points; shown while some y of a line is above 0, each line
-// ending at its first point not above 0) and saves the chart as a PNG or SVG picture;
-// a row of tool buttons in the title's row (above it where the title leaves
-// no room beside it), clear of the plot, offers the same while the pointer or
-// the focus is on the chart.
+// is marked and its PointText shown as a tooltip; from the keyboard, Left and
+// Right move the mark a point at a time, PageUp and PageDown a tenth of the
+// view (at least a point), Home and End to the first and last point in view,
+// the text shown beside it; screen readers get the marked year as the chart's
+// value, its text as the value's text (chart_accessible.h); dragging across
+// the plot zooms into those x (the y axis fits what is in view), a double
+// click or «Показать всё» shows everything again. The context menu also
+// switches a logarithmic y axis (kept for later points; shown while some y of
+// a line is above 0, each line ending at its first point not above 0) and
+// saves the chart as a PNG or SVG picture; a row of tool buttons in the
+// title's row (above it where the title leaves no room beside it), clear of
+// the plot, offers the same while the pointer or the focus is on the chart.
 //
 // The lines are drawn when their points or titles, the view or the plot's
 // size changed, on the next turn of the event loop or at Redraw().
