@@ -49,7 +49,7 @@ void drop_invisible_end(std::string &text) {
     for (std::size_t length = 2; length <= std::min<std::size_t>(4, text.size()); ++length) {
         const Utf8Character character = first_utf8_character(std::string_view(text).substr(text.size() - length));
         if (character.length == length && is_invisible_format_character(character.code_point)) {
-            text.resize(text.size() - length);
+            text.erase(text.size() - length);
             return;
         }
     }
