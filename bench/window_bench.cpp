@@ -225,14 +225,19 @@ void fill_chart(int count, double from) {
 }
 
 // The chart redrawn from scratch: its points reduced to pixel columns, handed
-// to the chart and painted. Refilling the series is left out of the time.
-void draw_chart(benchmark::State &state) {
+// to the chart and painted; with `twin`, a second line of as many points over
+// the same years beside them. Refilling the series is left out of the time.
+void time_chart_draws(benchmark::State &state, TLineSeries *twin) {
     const auto count = static_cast<int>(state.range(0));
     auto *chart = widget<TChart>("Chart1");
     widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet1"));
     for (auto _ : state) {
         state.PauseTiming();
         fill_chart(count, 0);
+        if (twin) {
+            twin->Clear();
+            twin->AddPoints(wavering_line(count, count / 2.0));
+        }
         evict_caches();
         state.ResumeTiming();
         chart->Redraw();
@@ -240,32 +245,21 @@ void draw_chart(benchmark::State &state) {
         QApplication::sendPostedEvents();
         chart->viewport()->repaint();
     }
-    state.counters["drawn_points"] = static_cast<double>(chart->DrawnPoints().size());
+    std::size_t drawn = 0;
+    for (qsizetype line = 0; line < chart->SeriesCount(); ++line) drawn += chart->DrawnPoints(line).size();
+    state.counters["drawn_points"] = static_cast<double>(drawn);
 }
+
+void draw_chart(benchmark::State &state) { time_chart_draws(state, nullptr); }
 
 BENCHMARK(draw_chart)->Arg(2000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
-// The same with a second line of as many points over the same years, as the
-// window shows a run beside its twin: each line is reduced and drawn on its
+// The same with a run's twin beside it: each line is reduced and drawn on its
 // own, dashed, so two cost about twice one.
 void draw_two_line_chart(benchmark::State &state) {
-    const auto count = static_cast<int>(state.range(0));
     auto *chart = widget<TChart>("Chart1");
-    widget<QTabWidget>("PageControl1")->setCurrentWidget(widget<QWidget>("TabSheet1"));
     TLineSeries *twin = chart->AddSeries();
-    for (auto _ : state) {
-        state.PauseTiming();
-        fill_chart(count, 0);
-        twin->Clear();
-        twin->AddPoints(wavering_line(count, count / 2.0));
-        evict_caches();
-        state.ResumeTiming();
-        chart->Redraw();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-        chart->viewport()->repaint();
-    }
-    state.counters["drawn_points"] = static_cast<double>(chart->DrawnPoints(0).size() + chart->DrawnPoints(1).size());
+    time_chart_draws(state, twin);
     chart->RemoveSeries(twin);
     QApplication::processEvents();
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "component_test.h"
+#include "settled_chart.h"
 #include "components/chart/tchart.h"
 #include "components/chart/tlineseries.h"
 
@@ -36,18 +37,6 @@ void eight_thousand_years(TLineSeries &series) {
         sum = sum * 1.13 / 1.04;
         series.AddXY(year, sum);
     }
-}
-
-// Laid out until the layout rests: new labels move the plot's edges, the
-// margins follow the labels, and the room above follows the tool row.
-void settle(TChart &chart) {
-    for (int pass = 0; pass < 10; ++pass) {
-        const QRectF before = chart.chart()->plotArea();
-        chart.Redraw();
-        QCoreApplication::sendPostedEvents();
-        if (chart.chart()->plotArea() == before && chart.chart()->layout()->isActivated()) return;
-    }
-    QFAIL("the chart's layout never rests");
 }
 
 // What the chart shows, each by what it is, in the viewport's pixels.

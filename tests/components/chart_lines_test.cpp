@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "component_test.h"
+#include "settled_chart.h"
 #include "components/chart/chart_scene_legend.h"
 #include "components/chart/tchart.h"
 #include "components/chart/tlineseries.h"
@@ -45,18 +46,6 @@ const QString without_inflation = QStringLiteral("Без учета инфляц
 template <typename Sum>
 void fill(TLineSeries &series, int years, Sum sum) {
     for (int i = 0; i < years; ++i) series.AddXY(2012 + i, sum(i));
-}
-
-// Laid out until the layout rests: new labels and the legend move the plot's
-// edges, the margins follow them, and the room above follows the tool row.
-void settle(TChart &chart) {
-    for (int pass = 0; pass < 10; ++pass) {
-        const QRectF before = chart.chart()->plotArea();
-        chart.Redraw();
-        QCoreApplication::sendPostedEvents();
-        if (chart.chart()->plotArea() == before && chart.chart()->layout()->isActivated()) return;
-    }
-    QFAIL("the chart's layout never rests");
 }
 
 ChartLegend *legend_of(TChart &chart) {
